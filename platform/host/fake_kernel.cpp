@@ -1,0 +1,171 @@
+#include "fake_kernel.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fake {
+
+namespace {
+KernelState g_kernel;
+
+// Handles are file descriptors moved away from the small integers, so a confusion of
+// the two shows up in a test.
+constexpr intptr_t kHandleBase = 0x1000;
+
+HANDLE HandleFromFd(int fd) { return reinterpret_cast<HANDLE>(kHandleBase + fd); }
+int FdFromHandle(HANDLE h) { return static_cast<int>(reinterpret_cast<intptr_t>(h) - kHandleBase); }
+
+DWORD ErrorFromErrno(int e) {
+    switch (e) {
+        case ENOENT:
+        case ENOTDIR:
+            return ERROR_FILE_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EFBIG:
+            return ERROR_HANDLE_DISK_FULL;
+        default:
+            return ERROR_ACCESS_DENIED;
+    }
+}
+}  // namespace
+
+KernelState& kernel() { return g_kernel; }
+void reset_kernel() { g_kernel = KernelState(); }
+
+}  // namespace fake
+
+using fake::g_kernel;
+
+DWORD WINAPI GetLastError() { return g_kernel.last_error; }
+void WINAPI SetLastError(DWORD error) { g_kernel.last_error = error; }
+
+HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+                          DWORD creation, DWORD flags, HANDLE) {
+    g_kernel.create_file_calls.push_back({name, access, share, creation, flags});
+    if (g_kernel.fail_create_file) {
+        SetLastError(g_kernel.create_file_error);
+        return INVALID_HANDLE_VALUE;
+    }
+    int mode = 0;
+    if ((access & GENERIC_READ) && (access & GENERIC_WRITE)) {
+        mode = O_RDWR;
+    } else if (access & GENERIC_WRITE) {
+        mode = O_WRONLY;
+    } else {
+        mode = O_RDONLY;
+    }
+    if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
+    int fd = open(name, mode | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    ++g_kernel.open_handles;
+    SetLastError(NO_ERROR);
+    return fake::HandleFromFd(fd);
+}
+
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
+    struct stat st;
+    if (g_kernel.fail_get_file_size || fstat(fake::FdFromHandle(file), &st) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_FILE_SIZE;
+    }
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size_high) *size_high = static_cast<DWORD>(size >> 32);
+    SetLastError(NO_ERROR);
+    return static_cast<DWORD>(size);
+}
+
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read_count,
+                     LPOVERLAPPED) {
+    ++g_kernel.read_file_calls;
+    if (g_kernel.read_limit >= 0 && to_read > static_cast<DWORD>(g_kernel.read_limit)) {
+        to_read = static_cast<DWORD>(g_kernel.read_limit);
+    }
+    DWORD done = 0;
+    char* out = static_cast<char*>(buffer);
+    while (done < to_read) {
+        ssize_t n = read(fake::FdFromHandle(file), out + done, to_read - done);
+        if (n < 0) {
+            if (read_count) *read_count = done;
+            SetLastError(fake::ErrorFromErrno(errno));
+            return FALSE;
+        }
+        if (n == 0) break;
+        done += static_cast<DWORD>(n);
+    }
+    if (read_count) *read_count = done;
+    return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE object) {
+    if (close(fake::FdFromHandle(object)) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    --g_kernel.open_handles;
+    ++g_kernel.closed_handles;
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    if (g_kernel.fail_move_file) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && access(to, F_OK) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (rename(from, to) != 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR name) {
+    if (unlink(name) != 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR name) {
+    struct stat st;
+    if (stat(name, &st) != 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    // As Wine does: a file nobody may write is a read-only file.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+int _fileno(FILE* stream) { return fileno(stream); }
+
+int _commit(int fd) {
+    if (g_kernel.fail_commit) {
+        errno = EIO;
+        return -1;
+    }
+    return fsync(fd);
+}

@@ -1,0 +1,40 @@
+// Test controls of the kernel32 stand-in: fail chosen calls, shorten reads, and see
+// every file call with its arguments and every handle still open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace fake {
+
+struct CreateFileCall {
+    std::string name;
+    DWORD access;
+    DWORD share;
+    DWORD creation;
+    DWORD flags;
+};
+
+struct KernelState {
+    // Faults a test can arm; reset_kernel() clears them.
+    bool fail_create_file = false;
+    DWORD create_file_error = ERROR_SHARING_VIOLATION;
+    bool fail_get_file_size = false;
+    long read_limit = -1;  // ReadFile hands out at most this many bytes; -1: no limit
+    bool fail_move_file = false;
+    bool fail_commit = false;
+
+    // What the code did.
+    std::vector<CreateFileCall> create_file_calls;
+    int read_file_calls = 0;
+    int open_handles = 0;
+    int closed_handles = 0;
+    DWORD last_error = 0;
+};
+
+KernelState& kernel();
+void reset_kernel();
+
+}  // namespace fake

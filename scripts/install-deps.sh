@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs what building and testing need on Debian 12. Safe to run again.
+set -eu
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+export DEBIAN_FRONTEND=noninteractive
+need_update=0
+dpkg --print-foreign-architectures | grep -qx i386 || { dpkg --add-architecture i386; need_update=1; }
+packages="cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev \
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev \
+    wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic imagemagick x11-utils"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+done
+if [ -n "$missing" ] || [ "$need_update" = 1 ]; then
+    apt-get update -q
+    # shellcheck disable=SC2086
+    apt-get install -y -q --no-install-recommends $packages
+fi
+changed=0
+for loc in ja_JP.UTF-8 en_US.UTF-8; do
+    grep -q "^$loc UTF-8" /etc/locale.gen 2>/dev/null || { echo "$loc UTF-8" >> /etc/locale.gen; changed=1; }
+done
+if [ "$changed" = 1 ] || ! locale -a | grep -qi '^ja_JP.utf8$'; then
+    locale-gen
+fi

@@ -1,0 +1,27 @@
+# Sourced: starts a virtual X display (unless one is given) and prepares a fresh 32-bit
+# Wine prefix in the Japanese locale. kaz7_wine_stop ends both.
+kaz7_wine_start() {
+    KAZ7_XVFB_PID=""
+    if [ -z "${DISPLAY:-}" ]; then
+        n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        KAZ7_XVFB_PID=$!
+        export DISPLAY=":$n"
+        i=0
+        while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    fi
+    export WINEPREFIX="${KAZ7_WINEPREFIX:-$(mktemp -d /tmp/kaz7-wine.XXXXXX)}"
+    export WINEARCH=win32 WINEDEBUG=-all
+    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+    wineboot -i >/dev/null 2>&1
+    # Without a window manager Wine waits about 2 s whenever a window is hidden.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+}
+
+kaz7_wine_stop() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+    [ -n "${KAZ7_XVFB_PID:-}" ] && kill "$KAZ7_XVFB_PID" 2>/dev/null
+    return 0
+}

@@ -1,0 +1,51 @@
+// The one settings record of the game, shared with the game through "kaz7.ini".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Rows of the button table: the game's buttons.
+enum PadButtonRow { PAD_A = 0, PAD_B, PAD_X, PAD_Y, PAD_L, PAD_R, PAD_START, PAD_ROWS };
+
+// Device indices: the columns of the button table and the values of PLAYER_PAD.
+enum DeviceIndex { DEVICE_KEYBOARD = 0, DEVICE_JOYSTICK1, DEVICE_JOYSTICK2, DEVICE_FOURTH, DEVICES };
+
+class MoxIni {
+public:
+    // Reads the settings file. 0: read, and its VER equals expected_ver; 1 otherwise
+    // (the file could not be read, or it belongs to another version).
+    int LoadIni(const char* path, const char* expected_ver);
+    // Writes the whole record as a fresh file. 0 only when the complete new file is in
+    // place; on 1 the previous file is as it was.
+    int SaveIni(const char* path);
+
+    void SetPadDefaults();
+    void SetDefaultHigh();
+    void SetDefaultLow();
+
+    // The file's bytes while LoadIni runs; nothing afterwards.
+    uint8_t* data;
+    uint32_t size;
+
+    // The settings block: LoadIni clears VER through DEBUG_FLAG before it reads.
+    char VER[28];
+    int32_t WINDOW_MODE;
+    int32_t FULLSCREEN_R8G8B8;
+    int32_t VSYNC;
+    int32_t DEPTH_24;
+    int32_t SHADOWMAP;
+    int32_t RESO;
+    int32_t DRAW_EDGE;
+    int32_t DRAW_EFFECT;
+    int32_t TEX_Q;
+    int32_t PLAYER_PAD[4];
+    int32_t PAD_BUTTON[PAD_ROWS][DEVICES];
+    int32_t SOUND;
+    int32_t SYSTEM;
+    int32_t DEBUG_FLAG;
+
+private:
+    void ParseIni();
+};
+
+extern MoxIni g_ini;
