@@ -1,5 +1,7 @@
 #include "launcher/ModuleFolder.h"
 
+#include <cstdlib>
+
 #include "platform.h"
 
 namespace {
@@ -7,33 +9,43 @@ namespace {
 // ANSI bytes each); a path that still doesn't fit is not believed.
 constexpr DWORD kLongestModulePath = 65536;
 
-std::string ModulePath() {
-    std::string buffer(MAX_PATH, '\0');
+// The program's full path in a heap buffer, or null.
+char* ModulePath() {
+    DWORD size = MAX_PATH;
+    char* buffer = nullptr;
     for (;;) {
-        DWORD size = static_cast<DWORD>(buffer.size());
-        DWORD length = GetModuleFileNameA(nullptr, &buffer[0], size);
-        if (length == 0) return std::string();
+        char* larger = static_cast<char*>(std::realloc(buffer, size));
+        if (!larger) break;
+        buffer = larger;
+        DWORD length = GetModuleFileNameA(nullptr, buffer, size);
+        if (length == 0) break;
         // A path that fills the whole buffer may have been cut: try again with more room.
         if (length < size) {
-            buffer.resize(length);
+            buffer[length] = '\0';
             return buffer;
         }
-        if (size >= kLongestModulePath) return std::string();
-        buffer.resize(size * 2);
+        if (size >= kLongestModulePath) break;
+        size *= 2;
     }
+    std::free(buffer);
+    return nullptr;
 }
 }  // namespace
 
-std::string FolderOfPath(const char* path) {
-    size_t folder_length = 0;
+size_t FolderLength(const char* path) {
+    size_t length = 0;
     for (size_t i = 0; path[i] != '\0'; ++i) {
         if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1] != '\0') {
             ++i;
         } else if (path[i] == '\\' || path[i] == '/') {
-            folder_length = i + 1;
+            length = i + 1;
         }
     }
-    return std::string(path, folder_length);
+    return length;
 }
 
-std::string ModuleFolder() { return FolderOfPath(ModulePath().c_str()); }
+ModuleFolder::ModuleFolder() : path_(ModulePath()) {
+    if (path_) path_[FolderLength(path_)] = '\0';
+}
+
+ModuleFolder::~ModuleFolder() { std::free(path_); }

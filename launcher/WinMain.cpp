@@ -2,7 +2,6 @@
 // defaults), run the configuration dialog, and only after its start button save the
 // settings and start the game.
 #include <cstring>
-#include <string>
 
 #include "platform.h"
 
@@ -26,17 +25,19 @@ const char kCannotStartGame[] =
 
 // The game has no use for Y, L and R on the joysticks; they never reach the file.
 void ClearUnusedJoystickButtons(MoxIni& ini) {
-    for (int device : {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2}) {
-        for (int row : {PAD_Y, PAD_L, PAD_R}) ini.PAD_BUTTON[row][device] = 0;
+    const int devices[] = {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2};
+    const int rows[] = {PAD_Y, PAD_L, PAD_R};
+    for (int device : devices) {
+        for (int row : rows) ini.PAD_BUTTON[row][device] = 0;
     }
 }
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // "kaz7.ini" is always the one beside the program, wherever it was started from.
-    const std::string folder = ModuleFolder();
-    SetCurrentDirectoryA(folder.c_str());
-    OutputDebugStringA(folder.c_str());
+    const ModuleFolder folder;
+    SetCurrentDirectoryA(folder.Path());
+    OutputDebugStringA(folder.Path());
     OutputDebugStringA("\n");
     g_instance = instance;
 
@@ -54,7 +55,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr, kCannotWriteSettings, nullptr, MB_OK | MB_ICONWARNING);
         return -1;
     }
-    if (!StartGame(folder)) {
+    if (!StartGame(folder.Path())) {
         MessageBoxA(nullptr, kCannotStartGame, nullptr, MB_OK | MB_ICONWARNING);
         return -1;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(FolderOfPath, KeepsEverythingUpToTheLastSeparator) {
+TEST(FolderLength, KeepsEverythingUpToTheLastSeparator) {
     struct Case {
         const char* path;
         const char* folder;
@@ -32,7 +32,7 @@ TEST(FolderOfPath, KeepsEverythingUpToTheLastSeparator) {
         SCOPED_TRACE(c.path);
         // A copy of exactly the path's bytes, so ASan sees any read past its end.
         std::string path = c.path;
-        EXPECT_EQ(FolderOfPath(path.c_str()), c.folder);
+        EXPECT_EQ(path.substr(0, FolderLength(path.c_str())), c.folder);
     }
 }
 
@@ -47,14 +47,14 @@ TEST(ModuleFolder, IsFoundWhateverTheLengthOfThePath) {
         folder.back() = '\\';
         fake::process().module_path = folder + name;
         ASSERT_EQ(fake::process().module_path.size(), length);
-        EXPECT_EQ(ModuleFolder(), folder);
+        EXPECT_EQ(std::string(ModuleFolder().Path()), folder);
     }
 }
 
 TEST(ModuleFolder, IsEmptyWhenTheSystemCannotTellThePath) {
     fake::reset_process();
     fake::process().fail_module_file_name = true;
-    EXPECT_EQ(ModuleFolder(), "");
+    EXPECT_STREQ(ModuleFolder().Path(), "");
 }
 
 }  // namespace
