@@ -10,11 +10,18 @@ GameFolder::GameFolder(const std::string& game_subfolders) {
     char temp[MAX_PATH];
     DWORD length = GetTempPathA(sizeof temp, temp);
     if (length == 0 || length >= sizeof temp) return;
-    static int count = 0;
-    char name[64];
-    std::snprintf(name, sizeof name, "kaz7-e2e-%lu-%d\\", GetCurrentProcessId(), ++count);
-    root_ = std::string(temp) + name;
-    if (!CreateDirectoryA(root_.c_str(), nullptr)) return;
+    // Process ids come round again in a new Wine session, and a folder kept after a
+    // failure stays: take the first free name.
+    for (int n = 0; root_.empty() && n < 1000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "kaz7-e2e-%lu-%d\\", GetCurrentProcessId(), n);
+        if (CreateDirectoryA((std::string(temp) + name).c_str(), nullptr)) {
+            root_ = std::string(temp) + name;
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return;
+        }
+    }
+    if (root_.empty()) return;
     elsewhere_ = root_ + "elsewhere\\";
     if (!CreateDirectoryA(elsewhere_.c_str(), nullptr)) return;
     game_ = root_;

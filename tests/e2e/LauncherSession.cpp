@@ -187,18 +187,31 @@ bool LauncherSession::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
     return GetExitCodeProcess(process_.hProcess, exit_code) != 0;
 }
 
-bool LauncherSession::HasRunningChild() const {
+// The id of a running program the launcher started, or 0.
+DWORD LauncherSession::RunningChild() const {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    bool found = false;
+    DWORD found = 0;
     for (BOOL more = Process32First(snapshot, &entry); more && !found;
          more = Process32Next(snapshot, &entry)) {
-        found = entry.th32ParentProcessID == process_.dwProcessId;
+        if (entry.th32ParentProcessID == process_.dwProcessId) found = entry.th32ProcessID;
     }
     CloseHandle(snapshot);
     return found;
+}
+
+bool LauncherSession::HasRunningChild() const { return RunningChild() != 0; }
+
+void LauncherSession::WaitForChildren(DWORD timeout_ms) const {
+    for (DWORD child = RunningChild(); child; child = RunningChild()) {
+        HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, child);
+        if (!running) return;
+        DWORD waited = WaitForSingleObject(running, timeout_ms);
+        CloseHandle(running);
+        if (waited != WAIT_OBJECT_0) return;
+    }
 }
 
 }  // namespace e2e

@@ -54,8 +54,12 @@ public:
     bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
     // Whether the launcher started a program: a child of it still running, or none.
     bool HasRunningChild() const;
+    // Waits until no program the launcher started is running any more.
+    void WaitForChildren(DWORD timeout_ms) const;
 
 private:
+    DWORD RunningChild() const;
+
     PROCESS_INFORMATION process_ = {};
     HWND dialog_ = nullptr;
 };

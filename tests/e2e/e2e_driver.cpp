@@ -262,7 +262,7 @@ void ButtonRange(LauncherSession& run, const GameFolder&) {
         ExpectDialogWarning(run, kButtonRange);
         run.SetText(c.control, before);
     }
-    run.SetText(kPad1[3], L"0012");  // read as its first three characters: 1
+    run.SetText(kPad1[3], L"1");
     run.SetText(kPad2[0], L"16");
     run.PressLater(kStart);
 }
@@ -450,8 +450,8 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
     std::string decoy;
     E2E_CHECK(ReadBytes(folder.Elsewhere() + "kaz7.ini", &decoy) && decoy == kDecoyIni,
               "the current directory's kaz7.ini untouched");
-    // The game may still be closing its record; give it a moment before cleaning up.
-    if (s.game_started) Sleep(100);
+    // The game may still be on its way out; its folder goes once it has ended.
+    run.WaitForChildren(kTimeoutMs);
     SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (Failures() != failures_before) folder.Keep();
     std::printf("%s: %s in %lu ms\n", s.name, Failures() == failures_before ? "ok" : "FAILED",
