@@ -89,8 +89,17 @@ bool LauncherSession::Start(const std::string& program, const std::string& curre
     std::string command_line = "\"" + program + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          current_directory.c_str(), &startup, &process_) != 0;
+    // The current directory also leads the search path, so that a program looked up by
+    // name alone would be found there.
+    char path[32768];
+    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string search = current_directory;
+    if (length > 0 && length < sizeof path) search += ";" + std::string(path);
+    SetEnvironmentVariableA("PATH", search.c_str());
+    BOOL started = CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
+                                  nullptr, current_directory.c_str(), &startup, &process_);
+    SetEnvironmentVariableA("PATH", length > 0 && length < sizeof path ? path : nullptr);
+    return started != 0;
 }
 
 bool LauncherSession::WaitForDialog(DWORD timeout_ms) {

@@ -21,7 +21,8 @@ public:
     LauncherSession(const LauncherSession&) = delete;
     LauncherSession& operator=(const LauncherSession&) = delete;
 
-    // Starts `program` with `current_directory` as its current directory.
+    // Starts `program` with `current_directory` as its current directory and at the
+    // head of its search path.
     bool Start(const std::string& program, const std::string& current_directory);
     // Waits for the configuration dialog to show.
     bool WaitForDialog(DWORD timeout_ms);

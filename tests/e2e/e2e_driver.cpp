@@ -446,7 +446,7 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
         E2E_CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
     }
     E2E_CHECK(!FileExists(folder.Elsewhere() + "started.txt"),
-              "no program started from the launcher's current directory");
+              "no program of the same name started from elsewhere");
     std::string decoy;
     E2E_CHECK(ReadBytes(folder.Elsewhere() + "kaz7.ini", &decoy) && decoy == kDecoyIni,
               "the current directory's kaz7.ini untouched");
