@@ -48,4 +48,6 @@ ModuleFolder::ModuleFolder() : path_(ModulePath()) {
     if (path_) path_[FolderLength(path_)] = '\0';
 }
 
-ModuleFolder::~ModuleFolder() { std::free(path_); }
+ModuleFolder::~ModuleFolder() {
+    std::free(path_);
+}

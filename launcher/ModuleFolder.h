@@ -13,7 +13,7 @@ size_t FolderLength(const char* path);
 // The folder of the running program, with its closing separator, however long its path.
 // Held on the heap for the object's life.
 class ModuleFolder {
-public:
+  public:
     ModuleFolder();
     ~ModuleFolder();
     ModuleFolder(const ModuleFolder&) = delete;
@@ -22,6 +22,6 @@ public:
     // Empty when the system can't tell the program's path.
     const char* Path() const { return path_ ? path_ : ""; }
 
-private:
+  private:
     char* path_;
 };

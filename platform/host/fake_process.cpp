@@ -40,8 +40,12 @@ HANDLE OpenHandle() {
 }
 }  // namespace
 
-ProcessState& process() { return g_process; }
-void reset_process() { g_process = ProcessState(); }
+ProcessState& process() {
+    return g_process;
+}
+void reset_process() {
+    g_process = ProcessState();
+}
 
 }  // namespace fake
 
@@ -75,7 +79,9 @@ BOOL WINAPI SetCurrentDirectoryA(LPCSTR path) {
     return TRUE;
 }
 
-void WINAPI OutputDebugStringA(LPCSTR text) { g_process.debug_output += text; }
+void WINAPI OutputDebugStringA(LPCSTR text) {
+    g_process.debug_output += text;
+}
 
 BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
                            LPSECURITY_ATTRIBUTES process_attributes,
@@ -96,14 +102,14 @@ BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
     if (current_directory) call.current_directory = current_directory;
     if (startup_info) {
         call.startup_info_size = startup_info->cb;
-        call.startup_info_otherwise_zero = fake::AllZero(reinterpret_cast<BYTE*>(startup_info) + 4,
-                                                         sizeof(STARTUPINFOA) - 4);
+        call.startup_info_otherwise_zero =
+            fake::AllZero(reinterpret_cast<BYTE*>(startup_info) + 4, sizeof(STARTUPINFOA) - 4);
     }
     call.inherited_directory = fake::HostCurrentDirectory();
     g_process.create_process_calls.push_back(call);
 
     std::string program = application_name ? std::string(application_name)
-                                            : fake::FirstWord(command_line ? command_line : "");
+                                           : fake::FirstWord(command_line ? command_line : "");
     if (g_process.fail_create_process) {
         SetLastError(g_process.create_process_error);
         return FALSE;

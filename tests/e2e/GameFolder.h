@@ -7,7 +7,7 @@
 namespace e2e {
 
 class GameFolder {
-public:
+  public:
     // `game_subfolders`: the game folder's path below the new folder, levels separated
     // by "/" (a "\" byte may be half of a code page 932 character).
     explicit GameFolder(const std::string& game_subfolders);
@@ -22,7 +22,7 @@ public:
     // Leave everything in place to look at after a failure.
     void Keep() { keep_ = true; }
 
-private:
+  private:
     bool ok_ = false;
     bool keep_ = false;
     std::string root_;

@@ -26,14 +26,12 @@ BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM context) {
     WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
     DWORD owner_process = 0;
     GetWindowThreadProcessId(window, &owner_process);
-    if (owner_process != search->process_id || !IsWindowVisible(window) ||
-        !IsDialogClass(window)) {
+    if (owner_process != search->process_id || !IsWindowVisible(window) || !IsDialogClass(window)) {
         return TRUE;
     }
     bool is_message_box = GetDlgItem(window, 0xFFFF) != nullptr;
     bool is_config = GetDlgItem(window, 1020) != nullptr;
-    if ((search->want_message_box && is_message_box) ||
-        (!search->want_message_box && is_config)) {
+    if ((search->want_message_box && is_message_box) || (!search->want_message_box && is_config)) {
         search->found = window;
         return FALSE;
     }
@@ -51,7 +49,8 @@ std::wstring WindowText(HWND window) {
     // Sent, not GetWindowText: the text of another process's control is asked for.
     LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 2);
-    LRESULT got = SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    LRESULT got =
+        SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     return std::wstring(buffer.data(), static_cast<size_t>(got));
 }
 }  // namespace
@@ -69,8 +68,8 @@ std::string ToCp932(const std::wstring& text) {
     int n = WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                 nullptr, nullptr);
     std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n,
-                        nullptr, nullptr);
+    WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr,
+                        nullptr);
     return bytes;
 }
 
@@ -111,7 +110,9 @@ bool LauncherSession::WaitForDialog(DWORD timeout_ms) {
     return false;
 }
 
-std::wstring LauncherSession::Title() const { return WindowText(dialog_); }
+std::wstring LauncherSession::Title() const {
+    return WindowText(dialog_);
+}
 
 bool LauncherSession::Checked(int id) const {
     return SendDlgItemMessageW(dialog_, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -140,7 +141,9 @@ std::wstring LauncherSession::Item(int id, int item) const {
     return n > 0 ? std::wstring(buffer, static_cast<size_t>(n)) : std::wstring();
 }
 
-std::wstring LauncherSession::Text(int id) const { return WindowText(GetDlgItem(dialog_, id)); }
+std::wstring LauncherSession::Text(int id) const {
+    return WindowText(GetDlgItem(dialog_, id));
+}
 
 void LauncherSession::SetText(int id, const std::wstring& text) const {
     SendDlgItemMessageW(dialog_, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -162,7 +165,9 @@ void LauncherSession::PressEscape() const {
     PostMessageW(dialog_, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
 }
 
-void LauncherSession::PressCloseBox() const { PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void LauncherSession::PressCloseBox() const {
+    PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
 
 MessageBoxSeen LauncherSession::AnswerMessageBox(DWORD timeout_ms) {
     MessageBoxSeen seen;
@@ -211,7 +216,9 @@ DWORD LauncherSession::RunningChild() const {
     return found;
 }
 
-bool LauncherSession::HasRunningChild() const { return RunningChild() != 0; }
+bool LauncherSession::HasRunningChild() const {
+    return RunningChild() != 0;
+}
 
 void LauncherSession::WaitForChildren(DWORD timeout_ms) const {
     for (DWORD child = RunningChild(); child; child = RunningChild()) {

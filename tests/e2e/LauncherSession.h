@@ -15,7 +15,7 @@ struct MessageBoxSeen {
 };
 
 class LauncherSession {
-public:
+  public:
     LauncherSession() = default;
     ~LauncherSession();
     LauncherSession(const LauncherSession&) = delete;
@@ -58,7 +58,7 @@ public:
     // Waits until no program the launcher started is running any more.
     void WaitForChildren(DWORD timeout_ms) const;
 
-private:
+  private:
     DWORD RunningChild() const;
 
     PROCESS_INFORMATION process_ = {};

@@ -17,7 +17,9 @@ bool Check(bool ok, const char* file, int line, const std::string& what) {
     return ok;
 }
 
-int Failures() { return g_failures; }
+int Failures() {
+    return g_failures;
+}
 
 std::string Printable(const std::string& bytes) {
     std::string out;

@@ -17,13 +17,13 @@ std::string Printable(const std::string& bytes);
 
 #define E2E_CHECK(cond, what) ::e2e::Check((cond), __FILE__, __LINE__, (what))
 // For byte strings.
-#define E2E_CHECK_TEXT(actual, expected)                                                      \
-    ::e2e::Check(std::string(actual) == std::string(expected), __FILE__, __LINE__,            \
+#define E2E_CHECK_TEXT(actual, expected)                                                          \
+    ::e2e::Check(std::string(actual) == std::string(expected), __FILE__, __LINE__,                \
                  std::string(#actual) + " is \"" + ::e2e::Printable(actual) + "\", expected \"" + \
                      ::e2e::Printable(expected) + "\"")
 // For numbers.
-#define E2E_CHECK_NUM(actual, expected)                                                  \
-    ::e2e::Check(static_cast<long long>(actual) == static_cast<long long>(expected),      \
-                 __FILE__, __LINE__,                                                     \
-                 std::string(#actual) + " is " + std::to_string((long long)(actual)) +   \
+#define E2E_CHECK_NUM(actual, expected)                                                        \
+    ::e2e::Check(static_cast<long long>(actual) == static_cast<long long>(expected), __FILE__, \
+                 __LINE__,                                                                     \
+                 std::string(#actual) + " is " + std::to_string((long long)(actual)) +         \
                      ", expected " + std::to_string((long long)(expected)))

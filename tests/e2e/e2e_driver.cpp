@@ -121,7 +121,8 @@ SavedSettings HandEditedSaved() {
     return s;
 }
 
-const char kOtherVersion[] = "VER=KAZ6\r\nWINDOW_MODE=0\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
+const char kOtherVersion[] =
+    "VER=KAZ6\r\nWINDOW_MODE=0\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
 
 SavedSettings LowSaved() {
     SavedSettings s;
@@ -159,10 +160,18 @@ void ExpectDialogWarning(LauncherSession& run, const char* text) {
 // What a scenario does with the dialog. The start button ends most of them.
 typedef void (*Play)(LauncherSession& run, const GameFolder& folder);
 
-void PressExit(LauncherSession& run, const GameFolder&) { run.PressLater(kExit); }
-void PressEscape(LauncherSession& run, const GameFolder&) { run.PressEscape(); }
-void PressCloseBox(LauncherSession& run, const GameFolder&) { run.PressCloseBox(); }
-void PressStart(LauncherSession& run, const GameFolder&) { run.PressLater(kStart); }
+void PressExit(LauncherSession& run, const GameFolder&) {
+    run.PressLater(kExit);
+}
+void PressEscape(LauncherSession& run, const GameFolder&) {
+    run.PressEscape();
+}
+void PressCloseBox(LauncherSession& run, const GameFolder&) {
+    run.PressCloseBox();
+}
+void PressStart(LauncherSession& run, const GameFolder&) {
+    run.PressLater(kStart);
+}
 void HighThenExit(LauncherSession& run, const GameFolder&) {
     run.Press(kHigh);
     run.PressLater(kExit);
@@ -246,14 +255,21 @@ void SameController(LauncherSession& run, const GameFolder& folder) {
     run.PressLater(kStart);
 }
 
+SavedSettings SameControllerSaved() {
+    SavedSettings s = SavedValues();
+    s.player1 = 0;
+    s.player2 = 2;
+    return s;
+}
+
 void ButtonRange(LauncherSession& run, const GameFolder&) {
     struct Case {
         int control;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {kPad1[0], L"0"}, {kPad1[3], L"17"}, {kPad2[1], L""}, {kPad2[3], L"x5"},
-        {kPad2[2], L"1001"},  // read as its first three digits: 100
+        {kPad1[0], L"0"},  {kPad1[3], L"17"},   {kPad2[1], L""},
+        {kPad2[3], L"x5"}, {kPad2[2], L"1001"},  // read as its first three digits: 100
     };
     for (const Case& c : cases) {
         std::wstring before = run.Text(c.control);
@@ -274,70 +290,83 @@ SavedSettings ButtonRangeSaved() {
 }
 
 struct Scenario {
-    const char* name;
-    const char* game_subfolders;
-    const char* ini;  // the file before the run; null: none
-    bool read_only;
-    bool game_present;
-    Play play;
+    const char* name = nullptr;
+    const char* ini = nullptr;  // the file before the run; null: none
+    Play play = nullptr;
+    const char* game_subfolders = "game";
+    bool read_only = false;
+    bool game_present = true;
     // After the dialog: the launcher's own warning, or null.
-    const char* launcher_warning;
-    DWORD exit_code;
-    // The file after the run: null when it must be as before (or still absent).
-    bool file_written;
+    const char* launcher_warning = nullptr;
+    DWORD exit_code = 0;
+    // The file after the run; when not written it must be as before (or still absent).
+    bool file_written = false;
     SavedSettings saved;
-    bool game_started;
+    bool game_started = false;
 };
 
-std::string SavedFile() { return FileText(SavedValues()); }
+// Leaves the dialog without starting: nothing written, nothing started, exit code 0.
+Scenario Leaves(const char* name, const char* ini, Play play) {
+    Scenario s;
+    s.name = name;
+    s.ini = ini;
+    s.play = play;
+    return s;
+}
+
+// Starts: the file written with these values, the game started, exit code 0.
+Scenario Starts(const char* name, const char* ini, Play play, const SavedSettings& saved,
+                const char* game_subfolders = "game") {
+    Scenario s = Leaves(name, ini, play);
+    s.game_subfolders = game_subfolders;
+    s.file_written = true;
+    s.saved = saved;
+    s.game_started = true;
+    return s;
+}
+
+// The start button, then a warning of the launcher's own and exit code -1.
+Scenario Fails(const char* name, const char* ini, const char* warning) {
+    Scenario s = Leaves(name, ini, PressStart);
+    s.launcher_warning = warning;
+    s.exit_code = 0xFFFFFFFF;
+    return s;
+}
 
 const Scenario* FindScenario(const std::string& name) {
-    static const std::string saved = SavedFile();
+    static const std::string saved = FileText(SavedValues());
     static const SavedSettings high;
     static const Scenario scenarios[] = {
-        // Leaving without the start button: nothing written, nothing started.
-        {"exit_button", "game", saved.c_str(), false, true, PressExit, nullptr, 0, false, {}, false},
-        {"escape_key", "game", saved.c_str(), false, true, PressEscape, nullptr, 0, false, {}, false},
-        {"close_box", "game", saved.c_str(), false, true, PressCloseBox, nullptr, 0, false, {}, false},
-        {"high_then_exit", "game", saved.c_str(), false, true, HighThenExit, nullptr, 0, false, {},
-         false},
-        {"first_run_exit", "game", nullptr, false, true, PressExit, nullptr, 0, false, {}, false},
-        {"first_run_escape", "game", nullptr, false, true, PressEscape, nullptr, 0, false, {},
-         false},
-        {"first_run_close_box", "game", nullptr, false, true, PressCloseBox, nullptr, 0, false, {},
-         false},
-        // The start button: saved, then the game started.
-        {"first_run_start", "game", nullptr, false, true, FirstRunStart, nullptr, 0, true, high,
-         true},
-        {"first_run_changes", "game", nullptr, false, true, FirstRunChanges, nullptr, 0, true,
-         FirstRunChangesSaved(), true},
-        {"saved_file", "game", saved.c_str(), false, true, ShowsSaved, nullptr, 0, true,
-         SavedValues(), true},
-        {"other_version", "game", kOtherVersion, false, true, ShowsHigh, nullptr, 0, true, high,
-         true},
-        {"hand_edited", "game", kHandEdited, false, true, ShowsHandEdited, nullptr, 0, true,
-         HandEditedSaved(), true},
-        {"high_then_start", "game", kHandEdited, false, true, HighThenStart, nullptr, 0, true, high,
-         true},
-        {"low_then_start", "game", kHandEdited, false, true, LowThenStart, nullptr, 0, true,
-         LowSaved(), true},
-        {"same_controller", "game", saved.c_str(), false, true, SameController, nullptr, 0, true,
-         [] {
-             SavedSettings s = SavedValues();
-             s.player1 = 0;
-             s.player2 = 2;
-             return s;
-         }(),
-         true},
-        {"button_range", "game", saved.c_str(), false, true, ButtonRange, nullptr, 0, true,
-         ButtonRangeSaved(), true},
-        {"japanese_folder", kJapaneseFolder, nullptr, false, true, PressStart, nullptr, 0, true,
-         high, true},
-        // Failures the player is told about; exit code -1.
-        {"read_only_ini", "game", saved.c_str(), true, true, PressStart, kCannotWriteSettings,
-         0xFFFFFFFF, false, {}, false},
-        {"no_game", "game", saved.c_str(), false, false, PressStart, kCannotStartGame, 0xFFFFFFFF,
-         true, SavedValues(), false},
+        Leaves("exit_button", saved.c_str(), PressExit),
+        Leaves("escape_key", saved.c_str(), PressEscape),
+        Leaves("close_box", saved.c_str(), PressCloseBox),
+        Leaves("high_then_exit", saved.c_str(), HighThenExit),
+        Leaves("first_run_exit", nullptr, PressExit),
+        Leaves("first_run_escape", nullptr, PressEscape),
+        Leaves("first_run_close_box", nullptr, PressCloseBox),
+        Starts("first_run_start", nullptr, FirstRunStart, high),
+        Starts("first_run_changes", nullptr, FirstRunChanges, FirstRunChangesSaved()),
+        Starts("saved_file", saved.c_str(), ShowsSaved, SavedValues()),
+        Starts("other_version", kOtherVersion, ShowsHigh, high),
+        Starts("hand_edited", kHandEdited, ShowsHandEdited, HandEditedSaved()),
+        Starts("high_then_start", kHandEdited, HighThenStart, high),
+        Starts("low_then_start", kHandEdited, LowThenStart, LowSaved()),
+        Starts("same_controller", saved.c_str(), SameController, SameControllerSaved()),
+        Starts("button_range", saved.c_str(), ButtonRange, ButtonRangeSaved()),
+        Starts("japanese_folder", nullptr, PressStart, high, kJapaneseFolder),
+        [] {
+            Scenario s = Fails("read_only_ini", saved.c_str(), kCannotWriteSettings);
+            s.read_only = true;
+            return s;
+        }(),
+        [] {
+            // Saved, but there is no game to start.
+            Scenario s = Fails("no_game", saved.c_str(), kCannotStartGame);
+            s.game_present = false;
+            s.file_written = true;
+            s.saved = SavedValues();
+            return s;
+        }(),
     };
     for (const Scenario& s : scenarios) {
         if (name == s.name) return &s;
@@ -459,14 +488,17 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
     return Failures() == failures_before;
 }
 
-HWND FindLauncherDialog() { return FindWindowA("#32770", kTitle); }
+HWND FindLauncherDialog() {
+    return FindWindowA("#32770", kTitle);
+}
 
 int WaitDialog() {
     for (int waited = 0; waited < 30000; waited += 50) {
         HWND dialog = FindLauncherDialog();
         DWORD_PTR result;
         if (dialog && SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
-            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            RedrawWindow(dialog, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Sleep(500);  // painted, even the controls' fonts
             RECT r;
             GetWindowRect(dialog, &r);

@@ -22,7 +22,9 @@ TEST(FolderLength, KeepsEverythingUpToTheLastSeparator) {
         {"", ""},
         // "表" is 0x95 0x5C: its second byte is the byte of "\" but no separator.
         {"C:\\\x95\x5c\\config.exe", "C:\\\x95\x5c\\"},
-        {"C:\\Games\\\x95\x5c" "config.exe", "C:\\Games\\"},
+        {"C:\\Games\\\x95\x5c"
+         "config.exe",
+         "C:\\Games\\"},
         {"C:\\\x83Q\x81[\x83\x80\\\x95\x5c\x8e\xa6\\config.exe",
          "C:\\\x83Q\x81[\x83\x80\\\x95\x5c\x8e\xa6\\"},
         // A lead byte with nothing after it ends the path; the end is not read past.

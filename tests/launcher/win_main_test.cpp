@@ -54,9 +54,15 @@ const char kOtherVersion[] = "VER=KAZ6\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r
 // Beside the folder the launcher is started from; never to be touched.
 const char kDecoyIni[] = "VER=KAZ7\r\nSOUND=0\r\n";
 
-void PressExit(HWND dialog) { fake::Press(dialog, IDC_EXIT); }
-void PressCancel(HWND dialog) { fake::Press(dialog, IDCANCEL); }
-void PressStart(HWND dialog) { fake::Press(dialog, IDOK); }
+void PressExit(HWND dialog) {
+    fake::Press(dialog, IDC_EXIT);
+}
+void PressCancel(HWND dialog) {
+    fake::Press(dialog, IDCANCEL);
+}
+void PressStart(HWND dialog) {
+    fake::Press(dialog, IDOK);
+}
 void HighThenExit(HWND dialog) {
     fake::Press(dialog, IDC_HIGH);
     fake::Press(dialog, IDC_EXIT);
@@ -71,15 +77,15 @@ void SameDeviceThenExit(HWND dialog) {
 
 struct Scenario {
     const char* name;
-    const char* ini;           // the file before the run; nullptr: none
-    bool ini_unwritable;       // "kaz7.ini" is a folder: it can be neither read nor written
-    bool game_present;         // "kaz7.exe" beside the launcher
-    bool system_refuses;       // the system refuses to start any program
-    bool long_folder;          // the launcher's folder path is far longer than 256 bytes
+    const char* ini;      // the file before the run; nullptr: none
+    bool ini_unwritable;  // "kaz7.ini" is a folder: it can be neither read nor written
+    bool game_present;    // "kaz7.exe" beside the launcher
+    bool system_refuses;  // the system refuses to start any program
+    bool long_folder;     // the launcher's folder path is far longer than 256 bytes
     void (*player)(HWND dialog);
     int exit_code;
-    const char* file_after;    // nullptr: as it was (or still none)
-    const char* warning;       // the launcher's own message box, or nullptr
+    const char* file_after;  // nullptr: as it was (or still none)
+    const char* warning;     // the launcher's own message box, or nullptr
     bool game_started;
 };
 
@@ -125,7 +131,7 @@ void WriteFile(const std::string& path, const char* bytes) {
 }
 
 class WinMainTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char* cwd = getcwd(nullptr, 0);
         saved_cwd_ = cwd;
@@ -253,8 +259,7 @@ TEST_F(WinMainTest, GoesOnWhenItsFolderCannotBeEntered) {
     fake::user().player = PressExit;
     char command_line[] = "";
     EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
-    EXPECT_EQ(fake::process().set_directory_calls,
-              std::vector<std::string>{"C:\\Games\\KAZ7\\"});
+    EXPECT_EQ(fake::process().set_directory_calls, std::vector<std::string>{"C:\\Games\\KAZ7\\"});
     EXPECT_EQ(fake::process().debug_output, "C:\\Games\\KAZ7\\\n");
     EXPECT_EQ(fake::user().dialog_box_calls.size(), 1u);
     EXPECT_TRUE(fake::process().create_process_calls.empty());
