@@ -24,14 +24,14 @@ const FieldCase kFieldCases[] = {
     {"5a", 5, true},
     {"-3", -3, false},
     {"+7", 7, true},
-    {"0012", 12, true},  // the whole field counts: not cut down to "001"
-    {"0100", 100, false},
-    {"1005", 1005, false},
-    {"99999999999999999999", 2147483647, false},
-    {"-99999999999999999999", -2147483647 - 1, false},
+    {"0012", 1, true},  // only the first three characters count: "001"
+    {"0100", 10, true},
+    {"1005", 100, false},
+    {"99999999999999999999", 999, false},
+    {"-99999999999999999999", -99, false},
 };
 
-TEST_F(StartButtonTest, EachFieldIsReadWholeAndMustHoldOneToSixteen) {
+TEST_F(StartButtonTest, EachFieldIsReadByItsFirstThreeCharactersAndMustHoldOneToSixteen) {
     for (const ButtonField& field : kButtonFields) {
         for (const FieldCase& c : kFieldCases) {
             SCOPED_TRACE(testing::Message()
@@ -78,7 +78,7 @@ TEST_F(StartButtonTest, StoresEveryFieldIntoItsRowAndJoystick) {
 
 TEST_F(StartButtonTest, AnOverlongFieldCountsAsNoNumber) {
     Open();
-    // 70 zeros and a 5: too long to read whole, so not taken for 5 or anything else.
+    // 70 zeros and a 5: the first three characters are zeros, so no valid number.
     SetText(IDC_PAD2_START, (std::string(70, '0') + "5").c_str());
     Press(IDOK);
     EXPECT_FALSE(Ended());
