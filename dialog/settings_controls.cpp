@@ -44,12 +44,11 @@ void ShowNumber(HWND dialog, int id, int32_t value) {
 }
 
 int32_t ReadNumber(HWND dialog, int id) {
-    // The whole field is read: cutting "0012" short would turn it into 1. A text that
-    // fills the buffer may have been cut anyway, so it counts as no number (0).
-    char text[64];
-    UINT length = GetDlgItemTextA(dialog, id, text, sizeof text);
-    if (length >= sizeof text - 1) return 0;
-    text[length] = '\0';
+    // The fields are two digits wide; the game has always taken the first three
+    // characters of each (a four-byte buffer with its terminator).
+    char text[4];
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    text[sizeof text - 1] = '\0';
     return ButtonNumberFromText(text);
 }
 

@@ -17,12 +17,13 @@ void ReleaseDevice(IDirectInputDevice8A*& device) {
 
 BOOL CALLBACK EnumJoystickCallback(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
     MoxDiInput* input = static_cast<MoxDiInput*>(context);
+    // Controllers past the fourth have no slot to go to.
     if (input->count >= kJoystickSlots) return DIENUM_STOP;
     MoxDiJoy& slot = input->joy[input->count];
     if (SUCCEEDED(input->di->CreateDevice(instance->guidInstance, &slot.device, nullptr))) {
         ++input->count;
     }
-    return input->count < kJoystickSlots ? DIENUM_CONTINUE : DIENUM_STOP;
+    return DIENUM_CONTINUE;
 }
 
 int MoxDiInput::Init(HINSTANCE instance, HWND window, int skip_keyboard) {

@@ -27,7 +27,7 @@ class MoxDiInput {
 };
 
 // Handed to EnumDevices with the manager as context: creates the controller into the next
-// free slot, and stops the enumeration once every slot is taken.
+// free slot, and stops the enumeration when it offers a controller with every slot taken.
 BOOL CALLBACK EnumJoystickCallback(LPCDIDEVICEINSTANCEA instance, LPVOID context);
 
 extern MoxDiInput g_input;

@@ -17,11 +17,12 @@ kaz7_wine_start() {
     wineboot -i >/dev/null 2>&1
     # Without a window manager Wine waits about 2 s whenever a window is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
+    wineserver -w || true
 }
 
 kaz7_wine_stop() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
-    [ -n "${KAZ7_XVFB_PID:-}" ] && kill "$KAZ7_XVFB_PID" 2>/dev/null
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    if [ -n "${KAZ7_XVFB_PID:-}" ]; then kill "$KAZ7_XVFB_PID" 2>/dev/null || true; fi
+    KAZ7_XVFB_PID=""
     return 0
 }

@@ -8,10 +8,16 @@
 enum PadButtonRow { PAD_A = 0, PAD_B, PAD_X, PAD_Y, PAD_L, PAD_R, PAD_START, PAD_ROWS };
 
 // Device indices: the columns of the button table and the values of PLAYER_PAD.
-enum DeviceIndex { DEVICE_KEYBOARD = 0, DEVICE_JOYSTICK1, DEVICE_JOYSTICK2, DEVICE_FOURTH, DEVICES };
+enum DeviceIndex {
+    DEVICE_KEYBOARD = 0,
+    DEVICE_JOYSTICK1,
+    DEVICE_JOYSTICK2,
+    DEVICE_FOURTH,
+    DEVICES
+};
 
 class MoxIni {
-public:
+  public:
     // Reads the settings file. 0: read, and its VER equals expected_ver; 1 otherwise
     // (the file could not be read, or it belongs to another version).
     int LoadIni(const char* path, const char* expected_ver);
@@ -44,7 +50,7 @@ public:
     int32_t SYSTEM;
     int32_t DEBUG_FLAG;
 
-private:
+  private:
     void ParseIni();
 };
 

@@ -15,8 +15,12 @@ KernelState g_kernel;
 // the two shows up in a test.
 constexpr intptr_t kHandleBase = 0x1000;
 
-HANDLE HandleFromFd(int fd) { return reinterpret_cast<HANDLE>(kHandleBase + fd); }
-int FdFromHandle(HANDLE h) { return static_cast<int>(reinterpret_cast<intptr_t>(h) - kHandleBase); }
+HANDLE HandleFromFd(int fd) {
+    return reinterpret_cast<HANDLE>(kHandleBase + fd);
+}
+int FdFromHandle(HANDLE h) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(h) - kHandleBase);
+}
 
 DWORD ErrorFromErrno(int e) {
     switch (e) {
@@ -37,15 +41,23 @@ DWORD ErrorFromErrno(int e) {
 }
 }  // namespace
 
-KernelState& kernel() { return g_kernel; }
-void reset_kernel() { g_kernel = KernelState(); }
+KernelState& kernel() {
+    return g_kernel;
+}
+void reset_kernel() {
+    g_kernel = KernelState();
+}
 
 }  // namespace fake
 
 using fake::g_kernel;
 
-DWORD WINAPI GetLastError() { return g_kernel.last_error; }
-void WINAPI SetLastError(DWORD error) { g_kernel.last_error = error; }
+DWORD WINAPI GetLastError() {
+    return g_kernel.last_error;
+}
+void WINAPI SetLastError(DWORD error) {
+    g_kernel.last_error = error;
+}
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
                           DWORD creation, DWORD flags, HANDLE) {
@@ -86,13 +98,13 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
         return INVALID_FILE_SIZE;
     }
     uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (g_kernel.file_size_override >= 0) size = static_cast<uint64_t>(g_kernel.file_size_override);
     if (size_high) *size_high = static_cast<DWORD>(size >> 32);
     SetLastError(NO_ERROR);
     return static_cast<DWORD>(size);
 }
 
-BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read_count,
-                     LPOVERLAPPED) {
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read_count, LPOVERLAPPED) {
     ++g_kernel.read_file_calls;
     if (g_kernel.read_limit >= 0 && to_read > static_cast<DWORD>(g_kernel.read_limit)) {
         to_read = static_cast<DWORD>(g_kernel.read_limit);
@@ -160,7 +172,9 @@ DWORD WINAPI GetFileAttributesA(LPCSTR name) {
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-int _fileno(FILE* stream) { return fileno(stream); }
+int _fileno(FILE* stream) {
+    return fileno(stream);
+}
 
 int _commit(int fd) {
     if (g_kernel.fail_commit) {

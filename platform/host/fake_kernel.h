@@ -22,7 +22,8 @@ struct KernelState {
     bool fail_create_file = false;
     DWORD create_file_error = ERROR_SHARING_VIOLATION;
     bool fail_get_file_size = false;
-    long read_limit = -1;  // ReadFile hands out at most this many bytes; -1: no limit
+    long long file_size_override = -1;  // GetFileSize reports this instead; -1: the real size
+    long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
     bool fail_move_file = false;
     bool fail_commit = false;
 

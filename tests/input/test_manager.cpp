@@ -277,7 +277,7 @@ TEST_F(Manager, MoreThanFourControllersFillFourSlotsAndStop) {
             if (SUCCEEDED(r.result)) created.push_back(r.device);
         }
         EXPECT_EQ(created, c.created);
-        // Controllers past the fourth are never even offered for creation.
+        // Controllers past the fourth are never created.
         int offered = static_cast<int>(fake::CallsOf(DiCall::CreateDevice).size());
         EXPECT_EQ(offered, c.failing_create >= 0 ? 5 : 4);
         input.Release();

@@ -1,0 +1,3 @@
+#include "settings/TraceNull.h"
+
+void TraceNull(const char*, ...) {}

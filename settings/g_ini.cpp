@@ -1,0 +1,3 @@
+#include "settings/MoxIni.h"
+
+MoxIni g_ini;

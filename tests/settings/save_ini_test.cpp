@@ -1,0 +1,201 @@
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "settings_test_support.h"
+
+namespace {
+
+using std::string;
+
+const char kHighFile[] =
+    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
+    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
+    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
+    "SOUND=1\r\nSYSTEM=0\r\n";
+
+const char kOldFile[] = "VER=KAZ7\r\nRESO=0\r\nSOUND=0\r\n";
+
+// Runs `body` in a child process and returns what it returned; for limits and lowered
+// privileges that must not reach the test runner itself.
+int InChild(const std::function<int()>& body) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(SettingsFolder, HighRecordWritesTheTwentyLineFile) {
+    MoxIni ini = HighRecordAsLaunched();
+    ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")), kHighFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+}
+
+TEST_F(SettingsFolder, NonzeroConditionalLinesAppearInTheirPlaces) {
+    MoxIni ini = HighRecordAsLaunched();
+    ini.PAD_BUTTON[PAD_Y][DEVICE_JOYSTICK1] = 4;
+    ini.PAD_BUTTON[PAD_R][DEVICE_JOYSTICK1] = 6;
+    ini.PAD_BUTTON[PAD_L][DEVICE_JOYSTICK2] = 5;
+    ini.DEBUG_FLAG = 1;
+    ini.PLAYER_PAD[0] = -1;
+    ini.SHADOWMAP = 3;
+    ini.TEX_Q = 3;
+    ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")),
+              "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\n"
+              "DEPTH_24=1\r\nPLAYER1_PAD=4294967295\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\n"
+              "PAD1_X=3\r\nPAD1_Y=4\r\nPAD1_R=6\r\nPAD1_START=8\r\nPAD2_A=1\r\nPAD2_B=2\r\n"
+              "PAD2_X=3\r\nPAD2_L=5\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
+              "SOUND=1\r\nSYSTEM=0\r\nDEBUG_FLAG=1\r\n");
+}
+
+TEST_F(SettingsFolder, LoadSaveLoadKeepsTheRecord) {
+    const string file =
+        "VER=KAZ7\nWINDOW_MODE=0\nRESO=1\nVSYNC=2\nPLAYER1_PAD=2\nPLAYER2_PAD=0\nPAD1_A=16\n"
+        "PAD1_Y=3\nPAD2_START=12\nSOUND=2\nSYSTEM=3\nDEBUG_FLAG=1\nDRAW_EFFECT=1\n";
+    MoxIni first;
+    ASSERT_EQ(Load(file, first), 0);
+    ASSERT_EQ(first.SaveIni(Path("kaz7.ini").c_str()), 0);
+    MoxIni second;
+    memset(&second, 0x3C, sizeof second);
+    ASSERT_EQ(second.LoadIni(Path("kaz7.ini").c_str(), "KAZ7"), 0);
+    second.size = first.size;  // the file's length differs, the settings don't
+    EXPECT_EQ(memcmp(&first, &second, sizeof first), 0);
+    // DRAW_EFFECT is never read, so a save after a load writes what the record held: 0.
+    EXPECT_NE(ReadFileBytes(Path("kaz7.ini")).find("DRAW_EFFECT=0\r\n"), string::npos);
+}
+
+TEST_F(SettingsFolder, SaveReplacesAnExistingFile) {
+    WriteFileBytes(Path("kaz7.ini"), string(5000, 'x'));
+    MoxIni ini = HighRecordAsLaunched();
+    ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")), kHighFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+}
+
+// A save that fails must leave the player's previous file exactly as it was, leave no
+// scrap behind, and say so.
+struct FailedSaveCase {
+    const char* name;
+    bool old_file;
+    std::function<int(const string& dir, const string& path)> save;
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+int PlainSave(const string& path) {
+    return HighRecordAsLaunched().SaveIni(path.c_str());
+}
+
+const FailedSaveCase kFailedSaves[] = {
+    {"DiskFullWithOldFile", true,
+     [](const string&, const string& path) {
+         return InChild([&] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit = {100, 100};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             return PlainSave(path);
+         });
+     }},
+    {"DiskFullWithoutFile", false,
+     [](const string&, const string& path) {
+         return InChild([&] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit = {0, 0};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             return PlainSave(path);
+         });
+     }},
+    {"FlushToDiskFails", true,
+     [](const string&, const string& path) {
+         fake::kernel().fail_commit = true;
+         return PlainSave(path);
+     }},
+    {"ReplaceFails", true,
+     [](const string&, const string& path) {
+         fake::kernel().fail_move_file = true;
+         return PlainSave(path);
+     }},
+    {"ReadOnlyFile", true,
+     [](const string&, const string& path) {
+         chmod(path.c_str(), 0444);
+         return PlainSave(path);
+     }},
+    {"HeldOpenElsewhere", true,
+     [](const string&, const string& path) {
+         fake::kernel().fail_create_file = true;
+         fake::kernel().create_file_error = ERROR_SHARING_VIOLATION;
+         return PlainSave(path);
+     }},
+    {"TempNameTaken", true,
+     [](const string& dir, const string& path) {
+         // Something that can't be written stands where the new file would go.
+         return mkdir((dir + "/kaz7.ini.new").c_str(), 0755) == 0 ? PlainSave(path) : 50;
+     }},
+};
+
+class FailedSave : public SettingsFolder, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, ReportsAndKeepsThePreviousFile) {
+    const FailedSaveCase& c = GetParam();
+    const string path = Path("kaz7.ini");
+    if (c.old_file) WriteFileBytes(path, kOldFile);
+    const string listing = FolderListing(dir_);
+    EXPECT_EQ(c.save(dir_, path), 1);
+    if (c.old_file) {
+        EXPECT_EQ(ReadFileBytes(path), kOldFile);
+    } else {
+        EXPECT_FALSE(FileExists(path));
+    }
+    string after = FolderListing(dir_);
+    const string taken = "kaz7.ini.new\n";
+    if (after.find(taken) != string::npos && listing.find(taken) == string::npos) {
+        after.erase(after.find(taken), taken.size());
+    }
+    EXPECT_EQ(after, listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FailedSave, ::testing::ValuesIn(kFailedSaves),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// Read-only as Windows means it, checked by a player who is not the administrator: a
+// file without write permission, and a file someone else owns.
+TEST_F(SettingsFolder, ReadOnlyFileStaysUntouchedForAnOrdinaryUser) {
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, kOldFile);
+    const string other = Path("owned-by-root.ini");
+    WriteFileBytes(other, kOldFile);
+    chmod(path.c_str(), 0444);
+    chmod(dir_.c_str(), 0777);
+    const bool drop = getuid() == 0;
+    const int result = InChild([&] {
+        if (drop && (setgid(65534) != 0 || setuid(65534) != 0)) return 50;
+        if (access(dir_.c_str(), W_OK) != 0) return 51;
+        const int read_only = PlainSave(path);
+        // Only someone else's file is a test of ownership.
+        const int not_ours = drop ? PlainSave(other) : 1;
+        return read_only * 10 + not_ours;
+    });
+    EXPECT_EQ(result, 11) << "50/51: could not become an ordinary user";
+    EXPECT_EQ(ReadFileBytes(path), kOldFile);
+    EXPECT_EQ(ReadFileBytes(other), kOldFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\nowned-by-root.ini\n");
+}
+
+TEST_F(SettingsFolder, SaveOpensWithoutAnythingLeftOpen) {
+    MoxIni ini = HighRecordAsLaunched();
+    WriteFileBytes(Path("kaz7.ini"), kOldFile);
+    ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
+    EXPECT_EQ(fake::kernel().open_handles, 0);
+}
+
+}  // namespace

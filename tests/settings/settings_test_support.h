@@ -1,0 +1,28 @@
+// A scratch folder per test, and helpers to put bytes in and read them back.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fake_kernel.h"
+#include "settings/MoxIni.h"
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+std::string FolderListing(const std::string& dir);  // names, sorted, one per line
+
+class SettingsFolder : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    // Loads `bytes` as "kaz7.ini" into a record that starts full of garbage.
+    int Load(const std::string& bytes, MoxIni& ini, const char* expected = "KAZ7");
+
+    std::string dir_;
+};
+
+// The record as the launcher leaves it before it saves after the High preset.
+MoxIni HighRecordAsLaunched();
