@@ -23,7 +23,7 @@ const char kCannotWriteSettings[] =
 const char kCannotStartGame[] =
     "\x83\x51\x81\x5b\x83\x80\x82\xf0\x8b\x4e\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
 
-// The game has no use for Y, L and R on the joysticks; they never reach the file.
+// The dialog offers no Y, L and R for the joysticks: cleared, they never reach the file.
 void ClearUnusedJoystickButtons(MoxIni& ini) {
     const int devices[] = {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2};
     const int rows[] = {PAD_Y, PAD_L, PAD_R};
