@@ -18,6 +18,11 @@ kaz7_wine_start() {
     # Without a window manager Wine waits about 2 s whenever a window is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wineserver -w || true
+    # One server, and Wine's background services, for the whole run, started here with
+    # no tie to our output: otherwise the services inherit the output pipe of the first
+    # test program and keep it open after the program has ended.
+    wineserver -p >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 kaz7_wine_stop() {
