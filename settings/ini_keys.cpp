@@ -1,5 +1,7 @@
 #include "settings/ini_keys.h"
 
+#include <cstring>
+
 #include "settings/MoxIni.h"
 #include "settings/record_layout.h"
 
@@ -17,8 +19,8 @@
             false, when                                                                       \
     }
 
-// Tried in this order; no key is a prefix of another, so a line matches at most one.
-const IniReadKey kIniReadKeys[] = {
+// No key is a prefix of another, so a line matches at most one.
+constexpr IniReadKey kIniReadKeys[] = {
     KAZ7_READ("VER=", VER),
     KAZ7_READ("WINDOW_MODE=", WINDOW_MODE),
     KAZ7_READ("RESO=", RESO),
@@ -49,6 +51,87 @@ const IniReadKey kIniReadKeys[] = {
     KAZ7_READ("DEBUG_FLAG=", DEBUG_FLAG),
 };
 const size_t kIniReadKeyCount = sizeof(kIniReadKeys) / sizeof(kIniReadKeys[0]);
+
+namespace {
+
+// The reader's key index. Every key ends with its only "=", so a line that begins with a
+// key has its first "=" exactly where the key ends: the bytes before that "=" pick one
+// slot of a small perfect hash table, and one comparison settles it. This gives the
+// same answer as trying every key in turn, for a fraction of the work.
+constexpr size_t kKeyCount = sizeof(kIniReadKeys) / sizeof(kIniReadKeys[0]);
+constexpr int kSlotBits = 6;
+constexpr size_t kSlotCount = size_t{1} << kSlotBits;
+constexpr uint8_t kNoKey = 0xFF;
+static_assert(kKeyCount < kNoKey && kKeyCount <= kSlotCount, "slot entries are key numbers");
+
+constexpr size_t LongestKey() {
+    size_t longest = 0;
+    for (const IniReadKey& k : kIniReadKeys)
+        longest = k.key_length > longest ? k.key_length : longest;
+    return longest;
+}
+constexpr size_t kLongestKey = LongestKey();
+
+// The name's bytes (the key without its "=") folded into 32 bits.
+constexpr uint32_t NameHash(uint32_t hash, uint8_t byte) {
+    return hash * 31u + byte;
+}
+constexpr size_t SlotOf(uint32_t hash, uint32_t multiplier) {
+    return static_cast<size_t>(static_cast<uint32_t>(hash * multiplier) >> (32 - kSlotBits));
+}
+
+struct KeyIndex {
+    uint32_t multiplier;
+    uint8_t slot_key[kSlotCount];
+};
+
+constexpr uint32_t KeyHash(const IniReadKey& k) {
+    uint32_t hash = 0;
+    for (size_t i = 0; i + 1 < k.key_length; ++i)
+        hash = NameHash(hash, static_cast<uint8_t>(k.key[i]));
+    return hash;
+}
+
+// Tries multipliers until every key has a slot of its own; built by the compiler, so a
+// new key can never share a slot unnoticed.
+constexpr KeyIndex BuildKeyIndex() {
+    uint32_t multiplier = 0x9E3779B1u;
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        KeyIndex index{multiplier, {}};
+        for (uint8_t& s : index.slot_key) s = kNoKey;
+        bool distinct = true;
+        for (size_t k = 0; k < kKeyCount && distinct; ++k) {
+            uint8_t& s = index.slot_key[SlotOf(KeyHash(kIniReadKeys[k]), multiplier)];
+            distinct = s == kNoKey;
+            s = static_cast<uint8_t>(k);
+        }
+        if (distinct) return index;
+        multiplier = multiplier * 1664525u + 1013904223u;
+        multiplier |= 1u;
+    }
+    return KeyIndex{0, {}};
+}
+constexpr KeyIndex kKeyIndex = BuildKeyIndex();
+static_assert(kKeyIndex.multiplier != 0, "no multiplier gives every key its own slot");
+
+}  // namespace
+
+const IniReadKey* FindIniReadKey(const char* line) {
+    uint32_t hash = 0;
+    for (size_t i = 0; i < kLongestKey; ++i) {
+        const uint8_t byte = static_cast<uint8_t>(line[i]);
+        if (byte == 0) return nullptr;
+        if (byte == '=') {
+            const uint8_t k = kKeyIndex.slot_key[SlotOf(hash, kKeyIndex.multiplier)];
+            if (k == kNoKey) return nullptr;
+            const IniReadKey& key = kIniReadKeys[k];
+            if (key.key_length != i + 1 || memcmp(line, key.key, i) != 0) return nullptr;
+            return &key;
+        }
+        hash = NameHash(hash, byte);
+    }
+    return nullptr;
+}
 
 // The file's line order. The game reads SHADOWMAP and TEX_Q but the launcher never
 // writes them; DRAW_EFFECT is written but never read back.

@@ -23,5 +23,8 @@ struct IniWriteLine {
 
 extern const IniReadKey kIniReadKeys[];
 extern const size_t kIniReadKeyCount;
+
+// The reader key that `line` begins with, or null. The line ends at its zero byte.
+const IniReadKey* FindIniReadKey(const char* line);
 extern const IniWriteLine kIniWriteLines[];
 extern const size_t kIniWriteLineCount;

@@ -5,25 +5,21 @@
 #include "settings/MoxIni.h"
 #include "settings/TraceNull.h"
 #include "settings/ini_keys.h"
+#include "settings/store_ini_value.h"
 #include "settings/record_layout.h"
 
 namespace {
 
-constexpr uint32_t kLargestNumber = 2147483647u;
-
-// The leading digits of a value as a number, held at the largest 32-bit signed value.
-uint32_t LeadingNumber(const char* value) {
-    uint32_t number = 0;
-    for (; *value >= '0' && *value <= '9'; ++value) {
-        number = number * 10u + static_cast<uint32_t>(*value - '0');
-        if (number > kLargestNumber) {
-            number = kLargestNumber;
-            // The rest of the digits can only keep it at the limit.
-            while (value[1] >= '0' && value[1] <= '9') ++value;
-        }
-    }
-    return number;
+// The bytes that can end a line or start a comment; every other byte just moves on.
+struct LineBytes {
+    bool special[256];
+};
+constexpr LineBytes MakeLineBytes() {
+    LineBytes b{};
+    b.special[0] = b.special['\n'] = b.special['\r'] = b.special[';'] = true;
+    return b;
 }
+constexpr LineBytes kLineBytes = MakeLineBytes();
 
 }  // namespace
 
@@ -76,13 +72,13 @@ void MoxIni::ParseIni() {
     // it ends; the same as splitting first, since a line's value ends at its own end.
     for (uint32_t pos = 0; pos <= size; ++pos) {
         char& c = text[pos];
-        if (c == ';') comment = true;
-        if (c == '\r') {
-            // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
-            c = 0;
-            comment = false;
+        if (!kLineBytes.special[static_cast<uint8_t>(c)]) continue;
+        if (c == ';') {
+            comment = true;
+            continue;
         }
-        if (c != '\n' && c != 0) continue;
+        // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
+        if (c == '\r') comment = false;
         c = 0;
         const char* const line = text + line_start;
         line_start = pos + 1;
@@ -90,27 +86,7 @@ void MoxIni::ParseIni() {
             comment = false;
             continue;
         }
-        for (size_t k = 0; k < kIniReadKeyCount; ++k) {
-            const IniReadKey& key = kIniReadKeys[k];
-            if (strncmp(line, key.key, key.key_length) != 0) continue;
-            const char* const value = line + key.key_length;
-            uint8_t* const field = record + key.field_offset;
-            if (*value >= '0' && *value <= '9') {
-                const uint32_t number = LeadingNumber(value);
-                // Little-endian, as the game reads it; for VER these are its first bytes.
-                field[0] = static_cast<uint8_t>(number);
-                field[1] = static_cast<uint8_t>(number >> 8);
-                field[2] = static_cast<uint8_t>(number >> 16);
-                field[3] = static_cast<uint8_t>(number >> 24);
-                TraceNull("%s%u\n", key.key, number);
-            } else {
-                // Text lands in the field's own bytes, cut to fit with its terminator.
-                size_t length = strlen(value);
-                if (length > key.field_size - 1u) length = key.field_size - 1u;
-                memcpy(field, value, length);
-                field[length] = 0;
-            }
-            break;
-        }
+        const IniReadKey* const key = FindIniReadKey(line);
+        if (key != nullptr) StoreIniValue(record, *key, line + key->key_length);
     }
 }
