@@ -17,7 +17,10 @@ void CheckKeyIndex(const uint8_t* bytes, size_t size) {
             by_table = &kIniReadKeys[k];
         }
     }
-    if (FindIniReadKey(line.c_str()) != by_table) abort();
+    const size_t equals = strcspn(line.c_str(), "=");
+    const IniReadKey* by_index =
+        line.c_str()[equals] == '=' ? FindIniReadKey(line.c_str(), equals) : nullptr;
+    if (by_index != by_table) abort();
 }
 }  // namespace
 

@@ -10,16 +10,29 @@
 
 namespace {
 
-// The bytes that can end a line or start a comment; every other byte just moves on.
+// The bytes that end a line, start a comment or end a key; every other byte just moves on.
 struct LineBytes {
     bool special[256];
 };
 constexpr LineBytes MakeLineBytes() {
     LineBytes b{};
-    b.special[0] = b.special['\n'] = b.special['\r'] = b.special[';'] = true;
+    const unsigned char ends[] = {'\0', '\n', '\r', ';', '='};
+    for (unsigned char c : ends) b.special[c] = true;
     return b;
 }
 constexpr LineBytes kLineBytes = MakeLineBytes();
+
+// The first byte from `p` on that matters to the line splitter. The buffer's final zero
+// stops it; four bytes a round, as plain bytes make up most of a file.
+char* NextLineByte(char* p) {
+    const bool* const special = kLineBytes.special;
+    for (;; p += 4) {
+        if (special[static_cast<uint8_t>(p[0])]) return p;
+        if (special[static_cast<uint8_t>(p[1])]) return p + 1;
+        if (special[static_cast<uint8_t>(p[2])]) return p + 2;
+        if (special[static_cast<uint8_t>(p[3])]) return p + 3;
+    }
+}
 
 }  // namespace
 
@@ -66,27 +79,34 @@ void MoxIni::ParseIni() {
 
     uint8_t* const record = reinterpret_cast<uint8_t*>(this);
     char* const text = reinterpret_cast<char*>(data);
+    // The zero that ends the last line; it also stops every scan below.
+    char* const end = text + size;
     bool comment = false;
-    uint32_t line_start = 0;
-    // Byte `size` is the zero that ends the last line. Each line is applied as soon as
-    // it ends; the same as splitting first, since a line's value ends at its own end.
-    for (uint32_t pos = 0; pos <= size; ++pos) {
-        char& c = text[pos];
-        if (!kLineBytes.special[static_cast<uint8_t>(c)]) continue;
-        if (c == ';') {
+    char* line = text;
+    char* equals = nullptr;
+    // Each line is applied as soon as it ends; the same as splitting first, since a
+    // line's value ends at its own end.
+    for (char* p = text;; ++p) {
+        p = NextLineByte(p);
+        if (*p == '=') {
+            if (equals == nullptr) equals = p;
+            continue;
+        }
+        if (*p == ';') {
             comment = true;
             continue;
         }
         // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
-        if (c == '\r') comment = false;
-        c = 0;
-        const char* const line = text + line_start;
-        line_start = pos + 1;
-        if (comment) {
-            comment = false;
-            continue;
+        if (*p == '\r') comment = false;
+        *p = 0;
+        // Only the text before the first "=" can be a key's name.
+        if (!comment && equals != nullptr) {
+            const IniReadKey* const key = FindIniReadKey(line, static_cast<size_t>(equals - line));
+            if (key != nullptr) StoreIniValue(record, *key, line + key->key_length);
         }
-        const IniReadKey* const key = FindIniReadKey(line);
-        if (key != nullptr) StoreIniValue(record, *key, line + key->key_length);
+        if (p == end) return;
+        comment = false;
+        line = p + 1;
+        equals = nullptr;
     }
 }

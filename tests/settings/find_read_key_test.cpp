@@ -54,17 +54,22 @@ std::vector<string> LinesNearKeys() {
     return lines;
 }
 
+// The reader's way: the text before the line's first "=" names the key.
+const IniReadKey* KeyByIndex(const string& line) {
+    const size_t equals = line.find('=');
+    return equals == string::npos ? nullptr : FindIniReadKey(line.c_str(), equals);
+}
+
 TEST(FindIniReadKey, AgreesWithTryingEveryKeyInOrder) {
     for (const string& line : LinesNearKeys()) {
-        EXPECT_EQ(FindIniReadKey(line.c_str()), FirstKeyByTable(line.c_str()))
-            << '"' << line << '"';
+        EXPECT_EQ(KeyByIndex(line), FirstKeyByTable(line.c_str())) << '"' << line << '"';
     }
 }
 
 TEST(FindIniReadKey, FindsEveryKey) {
     for (size_t k = 0; k < kIniReadKeyCount; ++k) {
         const string line = string(kIniReadKeys[k].key) + "7";
-        EXPECT_EQ(FindIniReadKey(line.c_str()), &kIniReadKeys[k]) << line;
+        EXPECT_EQ(KeyByIndex(line), &kIniReadKeys[k]) << line;
     }
 }
 
