@@ -1,0 +1,109 @@
+#include "dialog/ConfigDlgProc.h"
+
+#include "dialog/dialog_texts.h"
+#include "dialog/process_globals.h"
+#include "dialog/settings_controls.h"
+#include "input/MoxDiInput.h"
+#include "resources/resource_ids.h"
+#include "settings/MoxIni.h"
+
+namespace {
+
+// Height of a device box with its list dropped down, selection field included.
+constexpr int kDroppedComboHeight = 100;
+
+void PrepareDeviceBox(HWND dialog, int id) {
+    for (int i = 0; i < kDeviceNameCount; ++i) {
+        SendDlgItemMessageA(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(i),
+                            reinterpret_cast<LPARAM>(kDeviceNames[i]));
+    }
+    HWND box = GetDlgItem(dialog, id);
+    RECT rect;
+    GetWindowRect(box, &rect);
+    // No SWP_NOZORDER: the box also comes to the top, so its open list lies above the
+    // controls below it.
+    SetWindowPos(box, nullptr, 0, 0, rect.right - rect.left, kDroppedComboHeight, SWP_NOMOVE);
+}
+
+void Warn(HWND dialog, const char* text) {
+    MessageBoxA(dialog, text, nullptr, MB_OK | MB_ICONWARNING);
+}
+
+// Every way out of the dialog passes here, so the controllers are always let go.
+INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
+    g_input.Release();
+    EndDialog(dialog, result);
+    return TRUE;
+}
+
+bool ButtonNumbersInRange() {
+    for (int c = 0; c < kButtonColumnCount; ++c) {
+        for (int r = 0; r < kButtonRowCount; ++r) {
+            int32_t number = g_ini.PAD_BUTTON[kButtonRows[r]][kButtonColumns[c]];
+            if (number < 1 || number > 16) return false;
+        }
+    }
+    return true;
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+    SetWindowTextA(dialog, kDialogTitle);
+    PrepareDeviceBox(dialog, IDC_PLAYER2_PAD);
+    PrepareDeviceBox(dialog, IDC_PLAYER1_PAD);
+    SettingsToControls(dialog);
+    // The dialog works the same without any controller, so a failure is of no concern.
+    g_input.Init(g_instance, dialog, 1);
+    RECT rect;
+    CenterRectOnScreen(dialog, &rect);
+    SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, 0);
+    return TRUE;
+}
+
+INT_PTR OnStart(HWND dialog) {
+    StoreSwitchesAndDevices(dialog);
+    if (g_ini.PLAYER_PAD[0] == g_ini.PLAYER_PAD[1]) {
+        Warn(dialog, kSameDeviceWarning);
+        return FALSE;
+    }
+    StoreButtonNumbers(dialog);
+    if (!ButtonNumbersInRange()) {
+        Warn(dialog, kButtonRangeWarning);
+        return FALSE;
+    }
+    g_launch = 1;
+    return CloseDialog(dialog, IDOK);
+}
+
+INT_PTR OnCommand(HWND dialog, int id) {
+    switch (id) {
+        case IDOK:
+            return OnStart(dialog);
+        case IDC_EXIT:
+        case IDCANCEL:
+            return CloseDialog(dialog, id);
+        case IDC_HIGH:
+            g_ini.SetDefaultHigh();
+            SettingsToControls(dialog);
+            return TRUE;
+        case IDC_LOW:
+            g_ini.SetDefaultLow();
+            SettingsToControls(dialog);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnInitDialog(dialog);
+        case WM_COMMAND:
+            return OnCommand(dialog, LOWORD(wparam));
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,15 @@
+// The configuration dialog (template IDD_CONFIG): it shows g_ini, applies the presets,
+// stores the player's choices back into g_ini on the start button, and holds the game
+// controllers open while it is shown.
+#pragma once
+
+#include "platform.h"
+
+INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Copies g_ini into the dialog's controls.
+void SettingsToControls(HWND dialog);
+
+// Returns in *rect the window's screen rectangle moved so that it is centred on the
+// primary screen. On a screen smaller than the window, left or top becomes negative.
+void CenterRectOnScreen(HWND window, RECT* rect);

@@ -1,0 +1,75 @@
+#include "input/MoxDiJoy.h"
+
+namespace {
+
+constexpr DWORD kCooperativeLevel = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
+constexpr WORD kHatCentred = 0xFFFF;
+
+// The hat's angle in hundredths of a degree; only these exact values give a direction.
+struct HatDirection {
+    WORD angle;
+    int vertical;    // kButtonUp, kButtonDown or -1
+    int horizontal;  // kButtonLeft, kButtonRight or -1
+};
+constexpr HatDirection kHatDirections[] = {
+    {0, kButtonUp, -1},       {4500, kButtonUp, kButtonRight},
+    {9000, -1, kButtonRight}, {13500, kButtonDown, kButtonRight},
+    {18000, kButtonDown, -1}, {22500, kButtonDown, kButtonLeft},
+    {27000, -1, kButtonLeft}, {31500, kButtonUp, kButtonLeft},
+};
+
+short Low16(LONG value) {
+    return static_cast<short>(static_cast<WORD>(value));
+}
+
+}  // namespace
+
+BOOL CALLBACK EnumAxisCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context) {
+    IDirectInputDevice8A* device = static_cast<IDirectInputDevice8A*>(context);
+    DIPROPRANGE range;
+    range.diph.dwSize = sizeof(DIPROPRANGE);
+    range.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+    range.diph.dwObj = object->dwType;
+    range.diph.dwHow = DIPH_BYID;
+    range.lMin = kAxisMin;
+    range.lMax = kAxisMax;
+    if (FAILED(device->SetProperty(DIPROP_RANGE, &range.diph))) return DIENUM_STOP;
+    return DIENUM_CONTINUE;
+}
+
+int MoxDiJoy::InitJoystick(HWND window) {
+    if (FAILED(device->SetDataFormat(&c_dfDIJoystick))) return 0;
+    if (FAILED(device->SetCooperativeLevel(window, kCooperativeLevel))) return 0;
+    if (FAILED(device->EnumObjects(EnumAxisCallback, device, DIDFT_AXIS))) return 0;
+    if (FAILED(device->Poll())) {
+        int attempts = 1;
+        while (device->Acquire() == DIERR_INPUTLOST && attempts < kAcquireAttempts) ++attempts;
+    }
+    return 1;
+}
+
+void MoxDiJoy::Update() {
+    if (!device) return;
+    if (FAILED(device->Poll())) {
+        // Keep the previous reading; the device may be back by the next update.
+        device->Acquire();
+    } else {
+        device->GetDeviceState(sizeof(DIJOYSTATE), &state);
+    }
+
+    BYTE current[kLogicalButtons] = {};
+    for (int i = 0; i < kDeviceButtons; ++i) current[i] = state.rgbButtons[i] ? 1 : 0;
+    WORD hat = static_cast<WORD>(state.rgdwPOV[0]);
+    if (hat != kHatCentred) {
+        for (const HatDirection& d : kHatDirections) {
+            if (d.angle != hat) continue;
+            if (d.vertical >= 0) current[d.vertical] = 1;
+            if (d.horizontal >= 0) current[d.horizontal] = 1;
+        }
+    }
+    axis[0] = Low16(state.lX);
+    axis[1] = Low16(state.lY);
+    axis[2] = Low16(state.lRx);
+    axis[3] = Low16(state.lRy);
+    StepButtons(current);
+}

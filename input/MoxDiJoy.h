@@ -1,0 +1,27 @@
+// One game controller: configured for non-exclusive foreground use with every axis
+// reporting from -1024 to 1024, and read in the predefined joystick format.
+#pragma once
+
+#include "input/MoxDiBase.h"
+
+constexpr LONG kAxisMin = -1024;
+constexpr LONG kAxisMax = 1024;
+// A controller that keeps reporting its input lost while it is set up is given up on
+// after this many tries; every later Update tries again anyway.
+constexpr int kAcquireAttempts = 10;
+
+class MoxDiJoy : public MoxDiBase {
+  public:
+    constexpr MoxDiJoy() = default;
+
+    // Sets the data format, the cooperative level and the axis ranges of `device`, then
+    // makes sure it is acquired. Returns nonzero on success.
+    int InitJoystick(HWND window);
+    void Update() override;
+
+    DIJOYSTATE state = {};
+};
+
+// Handed to EnumObjects with the device as context: gives one axis the range
+// kAxisMin..kAxisMax, and stops the enumeration when the device refuses it.
+BOOL CALLBACK EnumAxisCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context);

@@ -1,0 +1,17 @@
+// The system keyboard as an input device: ten keys for the buttons and the arrow keys
+// for the directions.
+#pragma once
+
+#include "input/MoxDiBase.h"
+
+class MoxDiKb : public MoxDiBase {
+  public:
+    constexpr MoxDiKb() = default;
+
+    // Creates the system keyboard through `input` and acquires it. Returns nonzero on
+    // success, and also when the keyboard can't be created (then `device` stays null).
+    int InitKeyboard(HWND window, IDirectInput8A* input);
+    void Update() override;
+
+    BYTE keys[256] = {};
+};

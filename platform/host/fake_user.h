@@ -1,0 +1,110 @@
+// Test controls of the user32 stand-in: a dialog with its child controls addressed by id,
+// a screen whose size the test sets, and a record of the calls that reach the player
+// (message boxes, titles, window placement, the end of a dialog).
+//
+// How a modal dialog runs here: DialogBoxParamA for template 104 (and only that one)
+// builds the fake dialog with template 104's controls, sends WM_INITDIALOG to the
+// procedure, then calls user().player with the dialog window. The player stands in for
+// the person at the screen: it drives the dialog with messages (fake::Press, or the
+// user32 calls themselves) and returns once EndDialog has been called. DialogBoxParamA
+// then returns the EndDialog result. It returns -1 (after recording the call) for any
+// other template, when no player is set (the dialog is then not built at all), and when
+// the player returns with the dialog still open. Windows live until reset_user().
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace fake {
+
+enum class ControlKind { Dialog, GroupBox, Static, ComboBox, CheckBox, PushButton, Edit };
+
+// One window of the stand-in. Rectangles are in screen pixels; the fake dialog has no
+// frame, so its client area is its window rectangle, and SetWindowPos positions of its
+// controls count from the dialog's top left corner.
+struct Window {
+    HWND handle = nullptr;
+    HWND parent = nullptr;
+    int id = 0;
+    ControlKind kind = ControlKind::Dialog;
+    std::string text;
+    RECT rect = {0, 0, 0, 0};
+    UINT check = BST_UNCHECKED;      // check boxes
+    std::vector<std::string> items;  // combo boxes
+    int selection = -1;              // combo boxes; -1 for none
+    std::vector<HWND> children;      // dialogs: z-order, top first (template order at start)
+    DLGPROC procedure = nullptr;     // dialogs
+    bool ended = false;              // dialogs: EndDialog was called
+    INT_PTR end_result = 0;
+};
+
+struct DialogBoxCall {
+    HINSTANCE instance;
+    uintptr_t template_id;  // MAKEINTRESOURCEA value; 0 when a name was passed
+    HWND owner;
+    DLGPROC procedure;
+    LPARAM init_param;
+    HWND dialog;     // the dialog built, or nullptr
+    INT_PTR result;  // what DialogBoxParamA returned
+};
+
+struct EndDialogCall {
+    HWND dialog;
+    INT_PTR result;
+};
+
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;
+    bool has_caption;  // false: nullptr was passed, the system's default caption
+    std::string caption;
+    UINT type;
+};
+
+struct SetWindowPosCall {
+    HWND window;
+    HWND insert_after;
+    int x, y, cx, cy;
+    UINT flags;
+};
+
+struct UserState {
+    // Set by tests.
+    int screen_width = 1024;  // GetSystemMetrics(SM_CXSCREEN)
+    int screen_height = 768;  // GetSystemMetrics(SM_CYSCREEN)
+    int message_box_result = IDOK;
+    std::function<void(HWND)> player;
+
+    // What the code did.
+    std::vector<DialogBoxCall> dialog_box_calls;
+    std::vector<EndDialogCall> end_dialog_calls;
+    std::vector<MessageBoxCall> message_boxes;
+    std::vector<SetWindowPosCall> set_window_pos_calls;
+    std::vector<std::string> window_titles;  // every SetWindowTextA on a dialog, in order
+};
+
+UserState& user();
+// Forgets every window and call, and restores the defaults above.
+void reset_user();
+
+// Builds the dialog of template 104 with the given procedure and sends nothing; the test
+// sends WM_INITDIALOG itself (InitDialog) when it wants the procedure to run.
+HWND CreateConfigDialog(DLGPROC procedure);
+// Sends WM_INITDIALOG as the dialog manager does: focus candidate and init parameter.
+INT_PTR InitDialog(HWND dialog, LPARAM init_param = 0);
+// A click on control id, or Esc/the close box for IDCANCEL: WM_COMMAND with BN_CLICKED
+// and the control's window. Returns the procedure's result; a dialog that has ended
+// gets nothing and 0 comes back.
+INT_PTR Press(HWND dialog, int id);
+
+// The window behind a handle, or nullptr.
+Window* Find(HWND window);
+// The control of the dialog with this id, or nullptr.
+Window* Control(HWND dialog, int id);
+// The dialog's control ids in z-order, top first.
+std::vector<int> ZOrder(HWND dialog);
+
+}  // namespace fake

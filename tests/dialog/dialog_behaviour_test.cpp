@@ -1,0 +1,100 @@
+// Runs the real dialog procedure on the running system: the title, the device boxes'
+// open height and z-order, the unchanged tab order, the centring, and the controllers
+// given back on the way out.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "dialog/ConfigDlgProc.h"
+#include "dialog/process_globals.h"
+#include "input/MoxDiInput.h"
+#include "resources/resource_ids.h"
+#include "settings/MoxIni.h"
+
+namespace {
+
+int g_failures = 0;
+
+#define CHECK(cond, ...)                                              \
+    do {                                                              \
+        if (!(cond)) {                                                \
+            ++g_failures;                                             \
+            printf("%s:%d: failed: %s: ", __FILE__, __LINE__, #cond); \
+            printf(__VA_ARGS__);                                      \
+            printf("\n");                                             \
+        }                                                             \
+    } while (0)
+
+// "VelvetMoths～銀砂時計～ Config KAZ7" in code page 932.
+const char kTitle932[] = "VelvetMoths\x81\x60\x8b\xe2\x8d\xbb\x8e\x9e\x8c\x76\x81\x60 Config KAZ7";
+
+// The template's tab stops, in template order.
+const int kTabOrder[] = {1020, 1028, 1012, 1022, 1030, 1032, 1034, 1023, 1031, 1033,
+                         1035, 1011, 1013, 1010, 1003, 1009, 1001, 1016, 1,    1002};
+
+void CheckOpenDialog(HWND dialog) {
+    char title[128] = {};
+    GetWindowTextA(dialog, title, sizeof title);
+    CHECK(strcmp(title, kTitle932) == 0, "title");
+
+    for (int id : {IDC_PLAYER1_PAD, IDC_PLAYER2_PAD}) {
+        HWND box = GetDlgItem(dialog, id);
+        CHECK(SendMessageA(box, CB_GETCOUNT, 0, 0) == 3, "box %d items", id);
+        char item[32] = {};
+        SendMessageA(box, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(item));
+        CHECK(strcmp(item, "Joystick2") == 0, "box %d item 2 %s", id, item);
+        RECT dropped;
+        SendMessageA(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        RECT closed;
+        GetWindowRect(box, &closed);
+        // Wine reports the list alone where Windows reports box and list together.
+        LONG open = dropped.bottom - dropped.top;
+        LONG field = closed.bottom - closed.top;
+        CHECK(open == 100 || open + field == 100, "box %d open height %ld (field %ld)", id, open,
+              field);
+    }
+    CHECK(SendDlgItemMessageA(dialog, IDC_PLAYER1_PAD, CB_GETCURSEL, 0, 0) == 0, "player 1");
+    CHECK(SendDlgItemMessageA(dialog, IDC_PLAYER2_PAD, CB_GETCURSEL, 0, 0) == 1, "player 2");
+
+    HWND top = GetWindow(dialog, GW_CHILD);
+    CHECK(GetDlgCtrlID(top) == IDC_PLAYER1_PAD, "top of the z-order: %d", GetDlgCtrlID(top));
+    CHECK(GetDlgCtrlID(GetWindow(top, GW_HWNDNEXT)) == IDC_PLAYER2_PAD, "second in z-order");
+
+    HWND control = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    for (int id : kTabOrder) {
+        CHECK(GetDlgCtrlID(control) == id, "tab stop %d, expected %d", GetDlgCtrlID(control), id);
+        control = GetNextDlgTabItem(dialog, control, FALSE);
+    }
+    CHECK(GetDlgCtrlID(control) == kTabOrder[0], "tab order wraps to the first");
+
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    LONG left = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
+    LONG top_edge = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
+    CHECK(rect.left == left && rect.top == top_edge, "dialog at %ld,%ld, centred is %ld,%ld",
+          rect.left, rect.top, left, top_edge);
+    CHECK(g_input.di != nullptr, "DirectInput not opened");
+    CHECK(g_input.kb.device == nullptr, "the keyboard was opened");
+}
+
+}  // namespace
+
+int main() {
+    g_instance = GetModuleHandleA(nullptr);
+    g_ini.SetDefaultHigh();
+    for (int command : {IDC_EXIT, IDCANCEL, IDOK}) {
+        g_launch = 0;
+        HWND dialog =
+            CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+        CHECK(dialog != nullptr, "CreateDialogParam failed: %lu", GetLastError());
+        if (!dialog) break;
+        CheckOpenDialog(dialog);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        CHECK(g_input.di == nullptr, "command %d: DirectInput kept", command);
+        CHECK(g_launch == (command == IDOK), "command %d: launch flag %ld", command,
+              static_cast<long>(g_launch));
+        DestroyWindow(dialog);
+    }
+    printf("%s: %d failure(s)\n", g_failures ? "FAILED" : "passed", g_failures);
+    return g_failures ? 1 : 0;
+}

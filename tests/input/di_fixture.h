@@ -1,0 +1,45 @@
+// Shared by the input device tests: a fresh DirectInput stand-in for every test, and at
+// the end a manager given back with nothing leaked, released twice or used after release.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_dinput.h"
+#include "input/MoxDiInput.h"
+
+inline HWND TestWindow() {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x5150));
+}
+inline HINSTANCE TestInstance() {
+    return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
+}
+
+class DiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fake::reset_dinput(); }
+
+    void TearDown() override {
+        input.Release();
+        const fake::DinputState& s = fake::dinput();
+        EXPECT_EQ(s.objects_live, 0) << "objects still referenced after Release";
+        EXPECT_EQ(s.over_releases, 0) << "objects released more than once";
+        EXPECT_EQ(s.calls_after_release, 0) << "calls through released objects";
+        EXPECT_EQ(input.di, nullptr);
+        for (const MoxDiJoy& j : input.joy) EXPECT_EQ(j.device, nullptr);
+        EXPECT_EQ(input.kb.device, nullptr);
+        fake::reset_dinput();
+    }
+
+    // The kinds of call made on one device, in order.
+    static std::vector<fake::DiCall> CallKinds(int device) {
+        std::vector<fake::DiCall> kinds;
+        for (const fake::DiCallRecord& r : fake::dinput().calls) {
+            if (r.device == device) kinds.push_back(r.call);
+        }
+        return kinds;
+    }
+
+    MoxDiInput input;
+};

@@ -1,0 +1,127 @@
+// The settings file on the real platform: what the host stand-in can't show, namely
+// how Windows (or Wine) itself treats read-only and locked files.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+#include "settings/MoxIni.h"
+
+namespace {
+
+int g_failures = 0;
+
+#define CHECK(cond)                                                              \
+    do {                                                                         \
+        if (!(cond)) {                                                           \
+            std::printf("%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            ++g_failures;                                                        \
+        }                                                                        \
+    } while (0)
+
+const char kHighFile[] =
+    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
+    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
+    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
+    "SOUND=1\r\nSYSTEM=0\r\n";
+const char kOldFile[] = "VER=KAZ7\r\nRESO=0\r\n";
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return "<missing>";
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+void WriteAll(const std::string& path, const char* bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes, 1, std::strlen(bytes), f);
+    std::fclose(f);
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+MoxIni HighRecord() {
+    MoxIni ini;
+    std::memset(&ini, 0, sizeof ini);
+    ini.SetDefaultHigh();
+    std::strcpy(ini.VER, "KAZ7");
+    for (int device : {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2}) {
+        for (int row : {PAD_Y, PAD_L, PAD_R}) ini.PAD_BUTTON[row][device] = 0;
+    }
+    ini.SOUND = 1;
+    return ini;
+}
+
+std::string MakeFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%skaz7-settings-%lu", temp,
+                  static_cast<unsigned long>(GetCurrentProcessId()));
+    CreateDirectoryA(name, nullptr);
+    return name;
+}
+
+void SavesAndReplaces(const std::string& dir) {
+    const std::string path = dir + "\\kaz7.ini";
+    WriteAll(path, kOldFile);
+    MoxIni ini = HighRecord();
+    CHECK(ini.SaveIni(path.c_str()) == 0);
+    CHECK(ReadAll(path) == kHighFile);
+    CHECK(!Exists(path + ".new"));
+    MoxIni back;
+    CHECK(back.LoadIni(path.c_str(), "KAZ7") == 0);
+    CHECK(std::memcmp(back.PAD_BUTTON, ini.PAD_BUTTON, 4 * 4 * 3) == 0);
+}
+
+void ReadOnlyFileIsKept(const std::string& dir) {
+    const std::string path = dir + "\\kaz7.ini";
+    WriteAll(path, kOldFile);
+    CHECK(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    MoxIni ini = HighRecord();
+    CHECK(ini.SaveIni(path.c_str()) == 1);
+    CHECK(ReadAll(path) == kOldFile);
+    CHECK(!Exists(path + ".new"));
+    // Reading a read-only file is fine.
+    MoxIni back;
+    CHECK(back.LoadIni(path.c_str(), "KAZ7") == 0);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void LockedFileIsKept(const std::string& dir) {
+    const std::string path = dir + "\\kaz7.ini";
+    WriteAll(path, kOldFile);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    CHECK(held != INVALID_HANDLE_VALUE);
+    MoxIni ini = HighRecord();
+    CHECK(ini.SaveIni(path.c_str()) == 1);
+    // The reader can't open it either, and says so with a cleared record.
+    MoxIni back;
+    std::memset(&back, 0x5A, sizeof back);
+    CHECK(back.LoadIni(path.c_str(), "KAZ7") == 1);
+    CHECK(back.VER[0] == 0 && back.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1] == 0);
+    CloseHandle(held);
+    CHECK(ReadAll(path) == kOldFile);
+    CHECK(!Exists(path + ".new"));
+}
+
+}  // namespace
+
+int main() {
+    const std::string dir = MakeFolder();
+    SavesAndReplaces(dir);
+    ReadOnlyFileIsKept(dir);
+    LockedFileIsKept(dir);
+    DeleteFileA((dir + "\\kaz7.ini").c_str());
+    RemoveDirectoryA(dir.c_str());
+    std::printf("%s: %d failed check(s)\n", g_failures ? "FAIL" : "ok", g_failures);
+    return g_failures ? 1 : 0;
+}
