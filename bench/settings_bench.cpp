@@ -91,10 +91,13 @@ void SaveFloorBench(benchmark::State& state, const SampleFile* file) {
 // Keeps each benchmark's per-call CPU times so the pairs' ratios can follow the table.
 class PairReporter : public benchmark::ConsoleReporter {
   public:
+    PairReporter() : ConsoleReporter(OO_Tabular) {}
+    // Single runs, or the median of the repetitions when only aggregates are reported.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
