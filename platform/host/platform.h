@@ -5,5 +5,6 @@
 
 #include "win_types.h"
 #include "win_kernel.h"
+#include "win_process.h"
 #include "win_user.h"
 #include "win_dinput.h"

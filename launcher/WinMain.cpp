@@ -1,0 +1,63 @@
+// The life of the launcher: settle in the program's folder, load the settings (or the
+// defaults), run the configuration dialog, and only after its start button save the
+// settings and start the game.
+#include <cstring>
+
+#include "platform.h"
+
+#include "dialog/ConfigDlgProc.h"
+#include "dialog/process_globals.h"
+#include "launcher/ModuleFolder.h"
+#include "launcher/StartGame.h"
+#include "resources/resource_ids.h"
+#include "settings/MoxIni.h"
+
+namespace {
+const char kIniFile[] = "kaz7.ini";
+const char kVersion[] = "KAZ7";
+// "設定ファイルが書き込めません." (the settings file can't be written)
+const char kCannotWriteSettings[] =
+    "\x90\xdd\x92\xe8\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
+    "\x82\xdc\x82\xb9\x82\xf1.";
+// "ゲームを起動できません." (the game can't be started)
+const char kCannotStartGame[] =
+    "\x83\x51\x81\x5b\x83\x80\x82\xf0\x8b\x4e\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
+
+// The dialog offers no Y, L and R for the joysticks: cleared, they never reach the file.
+void ClearUnusedJoystickButtons(MoxIni& ini) {
+    const int devices[] = {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2};
+    const int rows[] = {PAD_Y, PAD_L, PAD_R};
+    for (int device : devices) {
+        for (int row : rows) ini.PAD_BUTTON[row][device] = 0;
+    }
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // "kaz7.ini" is always the one beside the program, wherever it was started from.
+    const ModuleFolder folder;
+    SetCurrentDirectoryA(folder.Path());
+    OutputDebugStringA(folder.Path());
+    OutputDebugStringA("\n");
+    g_instance = instance;
+
+    if (g_ini.LoadIni(kIniFile, kVersion) != 0) {
+        g_ini.SetDefaultHigh();
+        std::memcpy(g_ini.VER, kVersion, sizeof kVersion);
+    }
+
+    g_launch = 0;
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+    if (g_launch == 0) return 0;
+
+    ClearUnusedJoystickButtons(g_ini);
+    if (g_ini.SaveIni(kIniFile) != 0) {
+        MessageBoxA(nullptr, kCannotWriteSettings, nullptr, MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    if (!StartGame(folder.Path())) {
+        MessageBoxA(nullptr, kCannotStartGame, nullptr, MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "fake_process.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include "fake_kernel.h"
+
+namespace fake {
+
+namespace {
+ProcessState g_process;
+
+std::string HostCurrentDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool AllZero(const void* data, size_t size) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] != 0) return false;
+    }
+    return true;
+}
+
+// The first word of a command line: what the system runs when no application name is
+// given (quoting aside, which our callers do not use).
+std::string FirstWord(const char* command_line) {
+    const char* end = std::strchr(command_line, ' ');
+    return end ? std::string(command_line, end) : std::string(command_line);
+}
+
+// A real, open handle from the file stand-in, so that CloseHandle accepts it and the
+// kernel's open-handle count shows one left open.
+HANDLE OpenHandle() {
+    HANDLE h = CreateFileA("/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    kernel().create_file_calls.pop_back();  // not one of the program's own file calls
+    return h;
+}
+}  // namespace
+
+ProcessState& process() {
+    return g_process;
+}
+void reset_process() {
+    g_process = ProcessState();
+}
+
+}  // namespace fake
+
+using fake::g_process;
+
+DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR file_name, DWORD size) {
+    g_process.module_file_name_sizes.push_back(size);
+    if (g_process.fail_module_file_name || size == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::string& path = g_process.module_path;
+    if (path.size() >= size) {
+        // Too small: the path is cut to fit with its terminator, and the full size returned.
+        std::memcpy(file_name, path.data(), size - 1);
+        file_name[size - 1] = '\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(file_name, path.c_str(), path.size() + 1);
+    SetLastError(NO_ERROR);
+    return static_cast<DWORD>(path.size());
+}
+
+BOOL WINAPI SetCurrentDirectoryA(LPCSTR path) {
+    g_process.set_directory_calls.push_back(path);
+    if (chdir(path) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WINAPI OutputDebugStringA(LPCSTR text) {
+    g_process.debug_output += text;
+}
+
+BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
+                           LPSECURITY_ATTRIBUTES process_attributes,
+                           LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
+                           DWORD creation_flags, LPVOID environment, LPCSTR current_directory,
+                           LPSTARTUPINFOA startup_info, LPPROCESS_INFORMATION process_information) {
+    fake::CreateProcessCall call;
+    call.has_application_name = application_name != nullptr;
+    if (application_name) call.application_name = application_name;
+    call.has_command_line = command_line != nullptr;
+    if (command_line) call.command_line = command_line;
+    call.process_attributes_null = process_attributes == nullptr;
+    call.thread_attributes_null = thread_attributes == nullptr;
+    call.inherit_handles = inherit_handles;
+    call.creation_flags = creation_flags;
+    call.environment_null = environment == nullptr;
+    call.has_current_directory = current_directory != nullptr;
+    if (current_directory) call.current_directory = current_directory;
+    if (startup_info) {
+        call.startup_info_size = startup_info->cb;
+        call.startup_info_otherwise_zero =
+            fake::AllZero(reinterpret_cast<BYTE*>(startup_info) + 4, sizeof(STARTUPINFOA) - 4);
+    }
+    call.inherited_directory = fake::HostCurrentDirectory();
+    g_process.create_process_calls.push_back(call);
+
+    std::string program = application_name ? std::string(application_name)
+                                           : fake::FirstWord(command_line ? command_line : "");
+    if (g_process.fail_create_process) {
+        SetLastError(g_process.create_process_error);
+        return FALSE;
+    }
+    if (access(program.c_str(), F_OK) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    process_information->hProcess = fake::OpenHandle();
+    process_information->hThread = fake::OpenHandle();
+    process_information->dwProcessId = 4242;
+    process_information->dwThreadId = 4243;
+    g_process.started_handles.push_back(process_information->hProcess);
+    g_process.started_handles.push_back(process_information->hThread);
+    return TRUE;
+}
+
+// Code page 932 (Shift-JIS), the program's ANSI code page.
+BOOL WINAPI IsDBCSLeadByte(BYTE test_char) {
+    return (test_char >= 0x81 && test_char <= 0x9F) || (test_char >= 0xE0 && test_char <= 0xFC);
+}

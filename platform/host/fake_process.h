@@ -1,0 +1,55 @@
+// Test controls of the process part of the kernel32 stand-in: choose the program's own
+// path, see the current-directory changes and debugger output, and see or refuse every
+// process the code starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace fake {
+
+// One CreateProcessA call as the system received it. Null pointers are told apart from
+// empty texts.
+struct CreateProcessCall {
+    bool has_application_name = false;
+    std::string application_name;
+    bool has_command_line = false;
+    std::string command_line;
+    bool process_attributes_null = false;
+    bool thread_attributes_null = false;
+    BOOL inherit_handles = FALSE;
+    DWORD creation_flags = 0;
+    bool environment_null = false;
+    bool has_current_directory = false;
+    std::string current_directory;
+    DWORD startup_info_size = 0;
+    bool startup_info_otherwise_zero = false;
+    // The host's current directory at the call: the folder the new process inherits.
+    std::string inherited_directory;
+};
+
+struct ProcessState {
+    // What GetModuleFileNameA reports; a host path lets SetCurrentDirectoryA really go
+    // there, a Windows-style path makes it fail as a folder that does not exist.
+    std::string module_path = "C:\\Games\\KAZ7\\config.exe";
+    bool fail_module_file_name = false;
+    // CreateProcessA refuses with this error; otherwise it starts the program when the
+    // file it names exists on the host.
+    bool fail_create_process = false;
+    DWORD create_process_error = ERROR_ACCESS_DENIED;
+
+    // What the code did.
+    std::vector<DWORD> module_file_name_sizes;
+    std::vector<std::string> set_directory_calls;
+    std::string debug_output;
+    std::vector<CreateProcessCall> create_process_calls;
+    // Handles of started processes and threads; CloseHandle closes them like any other.
+    std::vector<HANDLE> started_handles;
+};
+
+ProcessState& process();
+void reset_process();
+
+}  // namespace fake

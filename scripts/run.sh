@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds config.exe, puts it with a stand-in game into a sample game folder and opens it
+# under Wine (Japanese locale, a fresh 32-bit prefix). With a display, the launcher is
+# yours to try; it ends when you close it. Without one, a virtual display is started, a
+# picture of the dialog is saved, and the launcher is closed again.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+"$root/scripts/install-deps.sh"
+
+cmake --preset windows
+cmake --build --preset windows -j2
+
+build="$root/build/windows"
+sample="$root/build/sample-game"
+had_display=${DISPLAY:-}
+
+. "$root/scripts/wine-env.sh"
+made_prefix=""
+[ -z "${KAZ7_WINEPREFIX:-}" ] && made_prefix=yes
+finish() {
+    kaz7_wine_stop
+    [ -n "$made_prefix" ] && [ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX"
+    return 0
+}
+trap finish EXIT INT TERM
+kaz7_wine_start
+
+if [ -n "$had_display" ]; then
+    mkdir -p "$sample"
+    cp "$build/launcher/config.exe" "$sample/config.exe"
+    cp "$build/tests/e2e/kaz7_stub_game.exe" "$sample/kaz7.exe"
+    echo "sample game folder: $sample"
+    status=0
+    wine "$sample/config.exe" || status=$?
+    echo "config.exe ended with exit code $status"
+    if [ -f "$sample/started.txt" ]; then
+        echo "the game was started; its record:"
+        cat "$sample/started.txt"
+    fi
+else
+    picture="$root/build/launcher-dialog.png"
+    sh "$root/tests/e2e/show_dialog.sh" "$build/launcher/config.exe" \
+        "$build/tests/e2e/kaz7_stub_game.exe" "$build/tests/e2e/e2e_driver.exe" \
+        "$picture" "$sample"
+    echo "sample game folder: $sample"
+fi

@@ -1,0 +1,233 @@
+#include "LauncherSession.h"
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+namespace e2e {
+
+namespace {
+constexpr DWORD kPollMs = 20;
+
+struct WindowSearch {
+    DWORD process_id;
+    bool want_message_box;
+    HWND found;
+};
+
+bool IsDialogClass(HWND window) {
+    char name[16];
+    return GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0;
+}
+
+// The configuration dialog has the player-1 device box; a message box has its text
+// in the static control 0xFFFF.
+BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM context) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner_process = 0;
+    GetWindowThreadProcessId(window, &owner_process);
+    if (owner_process != search->process_id || !IsWindowVisible(window) || !IsDialogClass(window)) {
+        return TRUE;
+    }
+    bool is_message_box = GetDlgItem(window, 0xFFFF) != nullptr;
+    bool is_config = GetDlgItem(window, 1020) != nullptr;
+    if ((search->want_message_box && is_message_box) || (!search->want_message_box && is_config)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTopWindow(DWORD process_id, bool message_box) {
+    WindowSearch search = {process_id, message_box, nullptr};
+    EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring WindowText(HWND window) {
+    if (!window) return std::wstring();
+    // Sent, not GetWindowText: the text of another process's control is asked for.
+    LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 2);
+    LRESULT got =
+        SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::wstring(buffer.data(), static_cast<size_t>(got));
+}
+}  // namespace
+
+std::wstring FromCp932(const std::string& bytes) {
+    if (bytes.empty()) return std::wstring();
+    int n = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
+    return text;
+}
+
+std::string ToCp932(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    int n = WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr,
+                        nullptr);
+    return bytes;
+}
+
+LauncherSession::~LauncherSession() {
+    if (process_.hProcess) {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+            WaitForSingleObject(process_.hProcess, 5000);
+        }
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+}
+
+bool LauncherSession::Start(const std::string& program, const std::string& current_directory) {
+    std::string command_line = "\"" + program + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    // The current directory also leads the search path, so that a program looked up by
+    // name alone would be found there.
+    char path[32768];
+    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string search = current_directory;
+    if (length > 0 && length < sizeof path) search += ";" + std::string(path);
+    SetEnvironmentVariableA("PATH", search.c_str());
+    BOOL started = CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
+                                  nullptr, current_directory.c_str(), &startup, &process_);
+    SetEnvironmentVariableA("PATH", length > 0 && length < sizeof path ? path : nullptr);
+    return started != 0;
+}
+
+bool LauncherSession::WaitForDialog(DWORD timeout_ms) {
+    for (DWORD waited = 0; waited < timeout_ms; waited += kPollMs) {
+        dialog_ = FindTopWindow(process_.dwProcessId, false);
+        if (dialog_) return true;
+        if (WaitForSingleObject(process_.hProcess, kPollMs) != WAIT_TIMEOUT) return false;
+    }
+    return false;
+}
+
+std::wstring LauncherSession::Title() const {
+    return WindowText(dialog_);
+}
+
+bool LauncherSession::Checked(int id) const {
+    return SendDlgItemMessageW(dialog_, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void LauncherSession::SetChecked(int id, bool checked) const {
+    SendDlgItemMessageW(dialog_, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+int LauncherSession::Selection(int id) const {
+    return static_cast<int>(SendDlgItemMessageW(dialog_, id, CB_GETCURSEL, 0, 0));
+}
+
+void LauncherSession::Select(int id, int item) const {
+    SendDlgItemMessageW(dialog_, id, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+}
+
+int LauncherSession::ItemCount(int id) const {
+    return static_cast<int>(SendDlgItemMessageW(dialog_, id, CB_GETCOUNT, 0, 0));
+}
+
+std::wstring LauncherSession::Item(int id, int item) const {
+    wchar_t buffer[64] = {};
+    LRESULT n = SendDlgItemMessageW(dialog_, id, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                                    reinterpret_cast<LPARAM>(buffer));
+    return n > 0 ? std::wstring(buffer, static_cast<size_t>(n)) : std::wstring();
+}
+
+std::wstring LauncherSession::Text(int id) const {
+    return WindowText(GetDlgItem(dialog_, id));
+}
+
+void LauncherSession::SetText(int id, const std::wstring& text) const {
+    SendDlgItemMessageW(dialog_, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void LauncherSession::Press(int id) const {
+    SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
+}
+
+void LauncherSession::PressLater(int id) const {
+    PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
+}
+
+void LauncherSession::PressEscape() const {
+    // No focus window is reported across processes; the dialog's own loop turns Esc into
+    // its cancel command.
+    PostMessageW(dialog_, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+}
+
+void LauncherSession::PressCloseBox() const {
+    PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+MessageBoxSeen LauncherSession::AnswerMessageBox(DWORD timeout_ms) {
+    MessageBoxSeen seen;
+    HWND box = nullptr;
+    for (DWORD waited = 0; waited < timeout_ms && !box; waited += kPollMs) {
+        box = FindTopWindow(process_.dwProcessId, true);
+        if (!box) Sleep(kPollMs);
+    }
+    if (!box) return seen;
+    seen.found = true;
+    seen.text = WindowText(GetDlgItem(box, 0xFFFF));
+    seen.owner = GetWindow(box, GW_OWNER);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    for (DWORD waited = 0; waited < timeout_ms && IsWindow(box); waited += kPollMs) Sleep(kPollMs);
+    return seen;
+}
+
+bool LauncherSession::DialogOpen() const {
+    DWORD_PTR result = 0;
+    return IsWindow(dialog_) &&
+           SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0 &&
+           WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool LauncherSession::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
+    if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 5000);
+        return false;
+    }
+    return GetExitCodeProcess(process_.hProcess, exit_code) != 0;
+}
+
+// The id of a running program the launcher started, or 0.
+DWORD LauncherSession::RunningChild() const {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == process_.dwProcessId) found = entry.th32ProcessID;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+bool LauncherSession::HasRunningChild() const {
+    return RunningChild() != 0;
+}
+
+void LauncherSession::WaitForChildren(DWORD timeout_ms) const {
+    for (DWORD child = RunningChild(); child; child = RunningChild()) {
+        HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, child);
+        if (!running) return;
+        DWORD waited = WaitForSingleObject(running, timeout_ms);
+        CloseHandle(running);
+        if (waited != WAIT_OBJECT_0) return;
+    }
+}
+
+}  // namespace e2e

@@ -1,0 +1,72 @@
+// One run of config.exe, played from outside as the player would: find its dialog, read
+// and change the controls, press buttons, answer message boxes, wait for its end.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+struct MessageBoxSeen {
+    bool found = false;
+    std::wstring text;
+    HWND owner = nullptr;
+};
+
+class LauncherSession {
+  public:
+    LauncherSession() = default;
+    ~LauncherSession();
+    LauncherSession(const LauncherSession&) = delete;
+    LauncherSession& operator=(const LauncherSession&) = delete;
+
+    // Starts `program` with `current_directory` as its current directory and at the
+    // head of its search path.
+    bool Start(const std::string& program, const std::string& current_directory);
+    // Waits for the configuration dialog to show.
+    bool WaitForDialog(DWORD timeout_ms);
+    HWND Dialog() const { return dialog_; }
+    DWORD ProcessId() const { return process_.dwProcessId; }
+
+    std::wstring Title() const;
+    bool Checked(int id) const;
+    void SetChecked(int id, bool checked) const;
+    int Selection(int id) const;
+    void Select(int id, int item) const;
+    std::wstring Item(int id, int item) const;
+    int ItemCount(int id) const;
+    std::wstring Text(int id) const;
+    void SetText(int id, const std::wstring& text) const;
+
+    // A button that opens no message box: returns after the dialog has handled it.
+    void Press(int id) const;
+    // A button that may open a message box or end the dialog: returns at once.
+    void PressLater(int id) const;
+    void PressEscape() const;
+    void PressCloseBox() const;
+
+    // Waits for a message box of the launcher, reads it and presses its OK button.
+    MessageBoxSeen AnswerMessageBox(DWORD timeout_ms);
+    // True while the dialog is open and answering.
+    bool DialogOpen() const;
+
+    // Waits for the launcher to end. False on a timeout (then it is ended by force).
+    bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
+    // Whether the launcher started a program: a child of it still running, or none.
+    bool HasRunningChild() const;
+    // Waits until no program the launcher started is running any more.
+    void WaitForChildren(DWORD timeout_ms) const;
+
+  private:
+    DWORD RunningChild() const;
+
+    PROCESS_INFORMATION process_ = {};
+    HWND dialog_ = nullptr;
+};
+
+// A code page 932 byte string as UTF-16, to compare with texts read from windows.
+std::wstring FromCp932(const std::string& bytes);
+std::string ToCp932(const std::wstring& text);
+
+}  // namespace e2e

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs a Windows test program under Wine as an unprivileged user, so that a read-only
+# file refuses writing as it does on Windows (root writes it anyway):
+#   as_unprivileged.sh <program.exe> [arguments...]
+# Run as root, it makes the user "kaz7-e2e" if needed, a Wine prefix of that user's own
+# in the display of the caller, and copies every argument ending in ".exe" to where that
+# user can read it. Run as anyone else, it runs the program directly.
+set -eu
+if [ "$(id -u)" -ne 0 ]; then
+    exec wine "$@"
+fi
+user=kaz7-e2e
+if ! id -u "$user" >/dev/null 2>&1; then
+    useradd --create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null
+fi
+work=$(mktemp -d /tmp/kaz7-unprivileged.XXXXXX)
+mkdir "$work/bin" "$work/prefix"
+count=$#
+for arg in "$@"; do
+    case "$arg" in
+        *.exe) cp "$arg" "$work/bin/"; arg="$work/bin/$(basename "$arg")" ;;
+    esac
+    set -- "$@" "$arg"
+done
+shift "$count"
+chown -R "$user" "$work"
+
+wine=$(command -v wine)
+wineserver=$(command -v wineserver)
+as_user() {
+    runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" \
+        PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$work/prefix" WINEARCH=win32 \
+        WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"
+}
+cleanup() {
+    as_user "$wineserver" -k >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+as_user "$wine" wineboot -i >/dev/null 2>&1
+# Without a window manager Wine waits about 2 s whenever a window is hidden.
+as_user "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+as_user "$wine" "$@"

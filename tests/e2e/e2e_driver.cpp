@@ -1,0 +1,543 @@
+// Plays the player against the real config.exe under Wine, one scenario a run:
+//   e2e_driver <scenario> <config.exe> <stub game.exe>
+// Each scenario gets a fresh game folder holding config.exe (and the stub game as
+// "kaz7.exe", and maybe a "kaz7.ini"), starts the launcher from another folder that holds
+// a decoy "kaz7.exe" and "kaz7.ini", plays the dialog, and checks the exit code, the
+// settings file's bytes and whether and how the game was started.
+// Two helpers for looking at the dialog by hand or from a script:
+//   e2e_driver wait-dialog    waits until a launcher's dialog shows, prints where it is
+//   e2e_driver close-dialog   presses its "Exit" button
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "GameFolder.h"
+#include "LauncherSession.h"
+#include "SavedSettings.h"
+#include "check.h"
+
+namespace e2e {
+namespace {
+
+// Control identifiers of the dialog.
+enum Control {
+    kStart = 1,
+    kHigh = 1001,
+    kExit = 1002,
+    kFullscreen = 1003,
+    kDepth24 = 1009,
+    kDrawEdge = 1010,
+    kR8G8B8 = 1011,
+    kSound = 1012,
+    kVsync = 1013,
+    kLow = 1016,
+    kPlayer1 = 1020,
+    kPlayer2 = 1028,
+};
+const int kPad1[4] = {1022, 1030, 1032, 1034};
+const int kPad2[4] = {1023, 1031, 1033, 1035};
+
+// The launcher's texts, in code page 932.
+// "VelvetMoths～銀砂時計～ Config KAZ7"
+const char kTitle[] = "VelvetMoths\x81`\x8b\xe2\x8d\xbb\x8e\x9e\x8cv\x81` Config KAZ7";
+// "1Playerと2Playerが同じコントローラーです."
+const char kSameController[] =
+    "1Player\x82\xc6"
+    "2Player\x82\xaa\x93\xaf\x82\xb6\x83R\x83\x93\x83g\x83\x8d\x81[\x83\x89\x81[\x82\xc5\x82\xb7.";
+// "ボタンの設定値は1～16の範囲にしてください."
+const char kButtonRange[] =
+    "\x83{\x83^\x83\x93\x82\xcc\x90\xdd\x92\xe8\x92l\x82\xcd"
+    "1\x81`16\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
+// "設定ファイルが書き込めません."
+const char kCannotWriteSettings[] =
+    "\x90\xdd\x92\xe8\x83t\x83@\x83"
+    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1.";
+// "ゲームを起動できません."
+const char kCannotStartGame[] =
+    "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
+// "表示/ゲーム": the first folder name ends with a byte 0x5C ("\") that is no separator.
+const char kJapaneseFolder[] = "\x95\x5c\x8e\xa6/\x83Q\x81[\x83\x80";
+
+const DWORD kTimeoutMs = 20000;
+
+// A file as the launcher writes it, with values away from the High preset.
+SavedSettings SavedValues() {
+    SavedSettings s;
+    s.r8g8b8 = 0;
+    s.depth24 = 0;
+    s.player2 = 2;
+    s.pad1[0] = 2, s.pad1[1] = 3, s.pad1[2] = 4, s.pad1[3] = 9;
+    s.pad2[0] = 5, s.pad2[1] = 6, s.pad2[2] = 7, s.pad2[3] = 10;
+    s.draw_edge = 0;
+    s.draw_effect = 0;
+    s.sound = 0;
+    return s;
+}
+ShownSettings SavedShown() {
+    ShownSettings s;
+    s.r8g8b8 = false;
+    s.depth24 = false;
+    s.draw_edge = false;
+    s.sound = false;
+    s.player2 = 2;
+    const wchar_t* pad1[4] = {L"2", L"3", L"4", L"9"};
+    const wchar_t* pad2[4] = {L"5", L"6", L"7", L"10"};
+    for (int i = 0; i < 4; ++i) s.pad1[i] = pad1[i], s.pad2[i] = pad2[i];
+    return s;
+}
+
+// Written by hand: unknown and unwritten keys, values the dialog must show as they read.
+const char kHandEdited[] =
+    "VER=KAZ7\r\nWINDOW_MODE=0\r\nVSYNC=2\r\nFULLSCREEN_R8G8B8=0\r\nDEPTH_24=1\r\n"
+    "DRAW_EDGE=0\r\nSOUND=2\r\nPLAYER1_PAD=2\r\nPLAYER2_PAD=0\r\nPAD1_A=16\r\nPAD1_B=12abc\r\n"
+    "PAD1_Y=7\r\nPAD2_START=11\r\nSHADOWMAP=3\r\nTEX_Q=2\r\nDRAW_EFFECT=1\r\nSYSTEM=3\r\n";
+ShownSettings HandEditedShown() {
+    ShownSettings s;
+    s.fullscreen = true;
+    s.r8g8b8 = false;
+    s.vsync = false;  // 2 is not "on"
+    s.draw_edge = false;
+    s.player1 = 2;
+    s.player2 = 0;
+    s.pad1[0] = L"16";
+    s.pad1[1] = L"12";
+    s.pad2[3] = L"11";
+    return s;
+}
+SavedSettings HandEditedSaved() {
+    SavedSettings s;
+    s.window_mode = 0;
+    s.r8g8b8 = 0;
+    s.vsync = 0;
+    s.player1 = 2;
+    s.player2 = 0;
+    s.pad1[0] = 16;
+    s.pad1[1] = 12;
+    s.pad2[3] = 11;
+    s.draw_edge = 0;
+    s.draw_effect = 0;  // never read from the file
+    return s;
+}
+
+const char kOtherVersion[] =
+    "VER=KAZ6\r\nWINDOW_MODE=0\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
+
+SavedSettings LowSaved() {
+    SavedSettings s;
+    s.r8g8b8 = 0;
+    s.depth24 = 0;
+    s.draw_edge = 0;
+    return s;
+}
+
+void ExpectShown(const LauncherSession& run, const ShownSettings& want, const char* when) {
+    std::string at = std::string(" (") + when + ")";
+    E2E_CHECK(run.Checked(kFullscreen) == want.fullscreen, "Fullscreen" + at);
+    E2E_CHECK(run.Checked(kR8G8B8) == want.r8g8b8, "R8G8B8" + at);
+    E2E_CHECK(run.Checked(kVsync) == want.vsync, "Vsync" + at);
+    E2E_CHECK(run.Checked(kDepth24) == want.depth24, "Depth 24bit" + at);
+    E2E_CHECK(run.Checked(kDrawEdge) == want.draw_edge, "Draw Edge" + at);
+    E2E_CHECK(run.Checked(kSound) == want.sound, "Sound" + at);
+    E2E_CHECK_NUM(run.Selection(kPlayer1), want.player1);
+    E2E_CHECK_NUM(run.Selection(kPlayer2), want.player2);
+    for (int i = 0; i < 4; ++i) {
+        E2E_CHECK_TEXT(ToCp932(run.Text(kPad1[i])), ToCp932(want.pad1[i]));
+        E2E_CHECK_TEXT(ToCp932(run.Text(kPad2[i])), ToCp932(want.pad2[i]));
+    }
+}
+
+// A warning of the dialog: owned by it, and the dialog stays open after it.
+void ExpectDialogWarning(LauncherSession& run, const char* text) {
+    MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
+    if (!E2E_CHECK(box.found, "a warning shows")) return;
+    E2E_CHECK_TEXT(ToCp932(box.text), text);
+    E2E_CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
+    E2E_CHECK(run.DialogOpen(), "the dialog stays open after the warning");
+}
+
+// What a scenario does with the dialog. The start button ends most of them.
+typedef void (*Play)(LauncherSession& run, const GameFolder& folder);
+
+void PressExit(LauncherSession& run, const GameFolder&) {
+    run.PressLater(kExit);
+}
+void PressEscape(LauncherSession& run, const GameFolder&) {
+    run.PressEscape();
+}
+void PressCloseBox(LauncherSession& run, const GameFolder&) {
+    run.PressCloseBox();
+}
+void PressStart(LauncherSession& run, const GameFolder&) {
+    run.PressLater(kStart);
+}
+void HighThenExit(LauncherSession& run, const GameFolder&) {
+    run.Press(kHigh);
+    run.PressLater(kExit);
+}
+
+void FirstRunStart(LauncherSession& run, const GameFolder&) {
+    E2E_CHECK_TEXT(ToCp932(run.Title()), kTitle);
+    const char* items[3] = {"Keyboard", "Joystick1", "Joystick2"};
+    for (int box : {kPlayer1, kPlayer2}) {
+        E2E_CHECK_NUM(run.ItemCount(box), 3);
+        for (int i = 0; i < 3; ++i) E2E_CHECK_TEXT(ToCp932(run.Item(box, i)), items[i]);
+    }
+    ExpectShown(run, ShownSettings(), "High preset on a first run");
+    run.PressLater(kStart);
+}
+
+void FirstRunChanges(LauncherSession& run, const GameFolder&) {
+    run.SetChecked(kFullscreen, true);
+    run.SetChecked(kVsync, false);
+    run.SetChecked(kSound, false);
+    run.Select(kPlayer1, 2);
+    run.Select(kPlayer2, 0);
+    run.SetText(kPad1[0], L"16");
+    run.SetText(kPad2[3], L" 5");  // read as a number the way atoi does
+    run.PressLater(kStart);
+}
+SavedSettings FirstRunChangesSaved() {
+    SavedSettings s;
+    s.window_mode = 0;
+    s.vsync = 0;
+    s.sound = 0;
+    s.player1 = 2;
+    s.player2 = 0;
+    s.pad1[0] = 16;
+    s.pad2[3] = 5;
+    return s;
+}
+
+void ShowsSaved(LauncherSession& run, const GameFolder&) {
+    ExpectShown(run, SavedShown(), "a saved file");
+    run.PressLater(kStart);
+}
+void ShowsHandEdited(LauncherSession& run, const GameFolder&) {
+    ExpectShown(run, HandEditedShown(), "a hand-edited file");
+    run.PressLater(kStart);
+}
+void ShowsHigh(LauncherSession& run, const GameFolder&) {
+    ExpectShown(run, ShownSettings(), "a file of another version");
+    run.PressLater(kStart);
+}
+
+void HighThenStart(LauncherSession& run, const GameFolder&) {
+    run.Press(kHigh);
+    ExpectShown(run, ShownSettings(), "after High");
+    run.PressLater(kStart);
+}
+void LowThenStart(LauncherSession& run, const GameFolder&) {
+    run.Press(kLow);
+    ShownSettings low;
+    low.r8g8b8 = false;
+    low.depth24 = false;
+    low.draw_edge = false;
+    ExpectShown(run, low, "after Low");
+    run.PressLater(kStart);
+}
+
+void SameController(LauncherSession& run, const GameFolder& folder) {
+    std::string before;
+    ReadBytes(folder.Game() + "kaz7.ini", &before);
+    for (int device : {0, 1, 2}) {
+        run.Select(kPlayer1, device);
+        run.Select(kPlayer2, device);
+        run.PressLater(kStart);
+        ExpectDialogWarning(run, kSameController);
+    }
+    std::string now;
+    E2E_CHECK(ReadBytes(folder.Game() + "kaz7.ini", &now) && now == before,
+              "nothing saved while the dialog is open");
+    run.Select(kPlayer1, 0);
+    run.Select(kPlayer2, 2);
+    run.PressLater(kStart);
+}
+
+SavedSettings SameControllerSaved() {
+    SavedSettings s = SavedValues();
+    s.player1 = 0;
+    s.player2 = 2;
+    return s;
+}
+
+void ButtonRange(LauncherSession& run, const GameFolder&) {
+    struct Case {
+        int control;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {kPad1[0], L"0"},  {kPad1[3], L"17"},   {kPad2[1], L""},
+        {kPad2[3], L"x5"}, {kPad2[2], L"1001"},  // read as its first three digits: 100
+    };
+    for (const Case& c : cases) {
+        std::wstring before = run.Text(c.control);
+        run.SetText(c.control, c.text);
+        run.PressLater(kStart);
+        ExpectDialogWarning(run, kButtonRange);
+        run.SetText(c.control, before);
+    }
+    run.SetText(kPad1[3], L"1");
+    run.SetText(kPad2[0], L"16");
+    run.PressLater(kStart);
+}
+SavedSettings ButtonRangeSaved() {
+    SavedSettings s = SavedValues();
+    s.pad1[3] = 1;
+    s.pad2[0] = 16;
+    return s;
+}
+
+struct Scenario {
+    const char* name = nullptr;
+    const char* ini = nullptr;  // the file before the run; null: none
+    Play play = nullptr;
+    const char* game_subfolders = "game";
+    bool read_only = false;
+    bool game_present = true;
+    // After the dialog: the launcher's own warning, or null.
+    const char* launcher_warning = nullptr;
+    DWORD exit_code = 0;
+    // The file after the run; when not written it must be as before (or still absent).
+    bool file_written = false;
+    SavedSettings saved;
+    bool game_started = false;
+};
+
+// Leaves the dialog without starting: nothing written, nothing started, exit code 0.
+Scenario Leaves(const char* name, const char* ini, Play play) {
+    Scenario s;
+    s.name = name;
+    s.ini = ini;
+    s.play = play;
+    return s;
+}
+
+// Starts: the file written with these values, the game started, exit code 0.
+Scenario Starts(const char* name, const char* ini, Play play, const SavedSettings& saved,
+                const char* game_subfolders = "game") {
+    Scenario s = Leaves(name, ini, play);
+    s.game_subfolders = game_subfolders;
+    s.file_written = true;
+    s.saved = saved;
+    s.game_started = true;
+    return s;
+}
+
+// The start button, then a warning of the launcher's own and exit code -1.
+Scenario Fails(const char* name, const char* ini, const char* warning) {
+    Scenario s = Leaves(name, ini, PressStart);
+    s.launcher_warning = warning;
+    s.exit_code = 0xFFFFFFFF;
+    return s;
+}
+
+const Scenario* FindScenario(const std::string& name) {
+    static const std::string saved = FileText(SavedValues());
+    static const SavedSettings high;
+    static const Scenario scenarios[] = {
+        Leaves("exit_button", saved.c_str(), PressExit),
+        Leaves("escape_key", saved.c_str(), PressEscape),
+        Leaves("close_box", saved.c_str(), PressCloseBox),
+        Leaves("high_then_exit", saved.c_str(), HighThenExit),
+        Leaves("first_run_exit", nullptr, PressExit),
+        Leaves("first_run_escape", nullptr, PressEscape),
+        Leaves("first_run_close_box", nullptr, PressCloseBox),
+        Starts("first_run_start", nullptr, FirstRunStart, high),
+        Starts("first_run_changes", nullptr, FirstRunChanges, FirstRunChangesSaved()),
+        Starts("saved_file", saved.c_str(), ShowsSaved, SavedValues()),
+        Starts("other_version", kOtherVersion, ShowsHigh, high),
+        Starts("hand_edited", kHandEdited, ShowsHandEdited, HandEditedSaved()),
+        Starts("high_then_start", kHandEdited, HighThenStart, high),
+        Starts("low_then_start", kHandEdited, LowThenStart, LowSaved()),
+        Starts("same_controller", saved.c_str(), SameController, SameControllerSaved()),
+        Starts("button_range", saved.c_str(), ButtonRange, ButtonRangeSaved()),
+        Starts("japanese_folder", nullptr, PressStart, high, kJapaneseFolder),
+        [] {
+            Scenario s = Fails("read_only_ini", saved.c_str(), kCannotWriteSettings);
+            s.read_only = true;
+            return s;
+        }(),
+        [] {
+            // Saved, but there is no game to start.
+            Scenario s = Fails("no_game", saved.c_str(), kCannotStartGame);
+            s.game_present = false;
+            s.file_written = true;
+            s.saved = SavedValues();
+            return s;
+        }(),
+    };
+    for (const Scenario& s : scenarios) {
+        if (name == s.name) return &s;
+    }
+    return nullptr;
+}
+
+// A decoy beside the folder the launcher is started from: neither may ever be touched.
+const char kDecoyIni[] = "VER=KAZ7\r\nSOUND=0\r\n";
+
+// Windows path of a program given as a host path.
+std::string WindowsPath(const char* path) {
+    std::string out = path;
+    if (!out.empty() && out[0] == '/') {
+        out = "Z:" + out;
+        for (char& c : out) {
+            if (c == '/') c = '\\';
+        }
+    }
+    return out;
+}
+
+bool SameFolder(std::string a, std::string b) {
+    while (!a.empty() && a.back() == '\\') a.pop_back();
+    while (!b.empty() && b.back() == '\\') b.pop_back();
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+// The stub game's record: pairs of lines, current directory and command line.
+bool WaitForRecord(const std::string& path, std::string* record) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+        if (ReadBytes(path, record) && !record->empty() && record->back() == '\n') return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+bool RunScenario(const Scenario& s, const std::string& config, const std::string& stub) {
+    const int failures_before = Failures();
+    GameFolder folder(s.game_subfolders);
+    if (!E2E_CHECK(folder.Ok(), "fresh game folder")) return false;
+    const std::string ini = folder.Game() + "kaz7.ini";
+    const std::string program = folder.Game() + "config.exe";
+    E2E_CHECK(CopyFileA(config.c_str(), program.c_str(), TRUE), "config.exe copied");
+    if (s.game_present) {
+        E2E_CHECK(CopyFileA(stub.c_str(), (folder.Game() + "kaz7.exe").c_str(), TRUE),
+                  "stub game copied");
+    }
+    E2E_CHECK(CopyFileA(stub.c_str(), (folder.Elsewhere() + "kaz7.exe").c_str(), TRUE),
+              "decoy game copied");
+    E2E_CHECK(WriteBytes(folder.Elsewhere() + "kaz7.ini", kDecoyIni), "decoy settings written");
+    if (s.ini) {
+        E2E_CHECK(WriteBytes(ini, s.ini), "settings file written");
+        if (s.read_only) {
+            SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+            FILE* probe = std::fopen(ini.c_str(), "ab");
+            if (probe) std::fclose(probe);
+            if (!E2E_CHECK(probe == nullptr,
+                           "a read-only file refuses writing (root ignores it: run this as an "
+                           "unprivileged user)")) {
+                return false;
+            }
+        }
+    }
+
+    const DWORD start = GetTickCount();
+    LauncherSession run;
+    if (!E2E_CHECK(run.Start(program, folder.Elsewhere()), "config.exe started")) return false;
+    if (E2E_CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
+    if (s.launcher_warning) {
+        MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
+        if (E2E_CHECK(box.found, "the launcher's warning shows")) {
+            E2E_CHECK_TEXT(ToCp932(box.text), s.launcher_warning);
+            E2E_CHECK(box.owner == nullptr, "the launcher's warning has no owner");
+        }
+    }
+    DWORD exit_code = 0;
+    if (E2E_CHECK(run.WaitForExit(kTimeoutMs, &exit_code), "config.exe ends")) {
+        E2E_CHECK_NUM(exit_code, s.exit_code);
+    }
+
+    std::string now;
+    bool has_file = ReadBytes(ini, &now);
+    if (s.file_written) {
+        E2E_CHECK(has_file, "kaz7.ini written");
+        E2E_CHECK_TEXT(now, FileText(s.saved));
+    } else if (s.ini) {
+        E2E_CHECK(has_file, "kaz7.ini still there");
+        E2E_CHECK_TEXT(now, s.ini);
+    } else {
+        E2E_CHECK(!has_file, "no kaz7.ini created");
+    }
+
+    const std::string record_path = folder.Game() + "started.txt";
+    if (s.game_started) {
+        std::string record;
+        if (E2E_CHECK(WaitForRecord(record_path, &record), "the game was started")) {
+            size_t end = record.find('\n');
+            std::string directory = record.substr(0, end);
+            std::string command_line = record.substr(end + 1);
+            E2E_CHECK(SameFolder(directory, folder.Game()),
+                      "the game runs in its folder, not in " + directory);
+            E2E_CHECK_TEXT(command_line, "kaz7.exe\n");
+        }
+    } else {
+        E2E_CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
+    }
+    E2E_CHECK(!FileExists(folder.Elsewhere() + "started.txt"),
+              "no program of the same name started from elsewhere");
+    std::string decoy;
+    E2E_CHECK(ReadBytes(folder.Elsewhere() + "kaz7.ini", &decoy) && decoy == kDecoyIni,
+              "the current directory's kaz7.ini untouched");
+    // The game may still be on its way out; its folder goes once it has ended.
+    run.WaitForChildren(kTimeoutMs);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (Failures() != failures_before) folder.Keep();
+    std::printf("%s: %s in %lu ms\n", s.name, Failures() == failures_before ? "ok" : "FAILED",
+                GetTickCount() - start);
+    return Failures() == failures_before;
+}
+
+HWND FindLauncherDialog() {
+    return FindWindowA("#32770", kTitle);
+}
+
+int WaitDialog() {
+    for (int waited = 0; waited < 30000; waited += 50) {
+        HWND dialog = FindLauncherDialog();
+        DWORD_PTR result;
+        if (dialog && SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
+            RedrawWindow(dialog, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(500);  // painted, even the controls' fonts
+            RECT r;
+            GetWindowRect(dialog, &r);
+            // Where the dialog is on the screen, as X geometry for cutting out its picture.
+            std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
+            return 0;
+        }
+        Sleep(50);
+    }
+    std::printf("no launcher dialog\n");
+    return 1;
+}
+
+int CloseDialog() {
+    HWND dialog = FindLauncherDialog();
+    if (!dialog) {
+        std::printf("no launcher dialog\n");
+        return 1;
+    }
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kExit, BN_CLICKED), 0);
+    return 0;
+}
+
+}  // namespace
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "wait-dialog") == 0) return e2e::WaitDialog();
+    if (argc == 2 && std::strcmp(argv[1], "close-dialog") == 0) return e2e::CloseDialog();
+    if (argc != 4) {
+        std::printf("usage: e2e_driver <scenario> <config.exe> <stub game.exe>\n");
+        return 2;
+    }
+    const e2e::Scenario* scenario = e2e::FindScenario(argv[1]);
+    if (!scenario) {
+        std::printf("no scenario %s\n", argv[1]);
+        return 2;
+    }
+    bool ok = e2e::RunScenario(*scenario, e2e::WindowsPath(argv[2]), e2e::WindowsPath(argv[3]));
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}

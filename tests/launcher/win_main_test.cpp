@@ -1,0 +1,268 @@
+// WinMain's whole run through the stand-in: a real temporary game folder as the program's
+// folder, started from another folder, with a scripted player at the dialog.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dialog/ConfigDlgProc.h"
+#include "fake_kernel.h"
+#include "fake_process.h"
+#include "fake_user.h"
+#include "platform.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "設定ファイルが書き込めません."
+const char kCannotWriteSettings[] =
+    "\x90\xdd\x92\xe8\x83t\x83@\x83"
+    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1.";
+// "ゲームを起動できません."
+const char kCannotStartGame[] =
+    "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
+
+// The file written after a first run and the start button: the High preset as the dialog
+// stores it.
+const char kHighFile[] =
+    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
+    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
+    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
+    "SOUND=1\r\nSYSTEM=0\r\n";
+// A file of this version with the joysticks' Y, L and R set, which the game has no use for.
+const char kSavedFile[] =
+    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=0\r\nVSYNC=1\r\nDEPTH_24=0\r\n"
+    "PLAYER1_PAD=0\r\nPLAYER2_PAD=2\r\nPAD1_A=2\r\nPAD1_B=3\r\nPAD1_X=4\r\nPAD1_Y=7\r\n"
+    "PAD1_L=9\r\nPAD1_R=10\r\nPAD1_START=9\r\nPAD2_A=5\r\nPAD2_B=6\r\nPAD2_X=7\r\nPAD2_Y=1\r\n"
+    "PAD2_L=2\r\nPAD2_R=3\r\nPAD2_START=10\r\nDRAW_EDGE=0\r\nDRAW_EFFECT=0\r\nSOUND=0\r\n"
+    "SYSTEM=0\r\n";
+// The same after a start: Y, L and R gone.
+const char kSavedFileAfterStart[] =
+    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=0\r\nVSYNC=1\r\nDEPTH_24=0\r\n"
+    "PLAYER1_PAD=0\r\nPLAYER2_PAD=2\r\nPAD1_A=2\r\nPAD1_B=3\r\nPAD1_X=4\r\nPAD1_START=9\r\n"
+    "PAD2_A=5\r\nPAD2_B=6\r\nPAD2_X=7\r\nPAD2_START=10\r\nDRAW_EDGE=0\r\nDRAW_EFFECT=0\r\n"
+    "SOUND=0\r\nSYSTEM=0\r\n";
+const char kOtherVersion[] = "VER=KAZ6\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
+// Beside the folder the launcher is started from; never to be touched.
+const char kDecoyIni[] = "VER=KAZ7\r\nSOUND=0\r\n";
+
+void PressExit(HWND dialog) {
+    fake::Press(dialog, IDC_EXIT);
+}
+void PressCancel(HWND dialog) {
+    fake::Press(dialog, IDCANCEL);
+}
+void PressStart(HWND dialog) {
+    fake::Press(dialog, IDOK);
+}
+void HighThenExit(HWND dialog) {
+    fake::Press(dialog, IDC_HIGH);
+    fake::Press(dialog, IDC_EXIT);
+}
+// The start button's check fails, and the player gives up.
+void SameDeviceThenExit(HWND dialog) {
+    fake::Control(dialog, IDC_PLAYER2_PAD)->selection = 0;
+    fake::Control(dialog, IDC_PLAYER1_PAD)->selection = 0;
+    fake::Press(dialog, IDOK);
+    fake::Press(dialog, IDC_EXIT);
+}
+
+struct Scenario {
+    const char* name;
+    const char* ini;      // the file before the run; nullptr: none
+    bool ini_unwritable;  // "kaz7.ini" is a folder: it can be neither read nor written
+    bool game_present;    // "kaz7.exe" beside the launcher
+    bool system_refuses;  // the system refuses to start any program
+    bool long_folder;     // the launcher's folder path is far longer than 256 bytes
+    void (*player)(HWND dialog);
+    int exit_code;
+    const char* file_after;  // nullptr: as it was (or still none)
+    const char* warning;     // the launcher's own message box, or nullptr
+    bool game_started;
+};
+
+const Scenario kScenarios[] = {
+    // Leaving the dialog any other way than by the start button writes and starts nothing.
+    {"exit", kSavedFile, false, true, false, false, PressExit, 0, nullptr, nullptr, false},
+    {"cancel", kSavedFile, false, true, false, false, PressCancel, 0, nullptr, nullptr, false},
+    {"first run, exit", nullptr, false, true, false, false, PressExit, 0, nullptr, nullptr, false},
+    {"first run, cancel", nullptr, false, true, false, false, PressCancel, 0, nullptr, nullptr,
+     false},
+    {"High, then exit", kSavedFile, false, true, false, false, HighThenExit, 0, nullptr, nullptr,
+     false},
+    {"failed check, then exit", kSavedFile, false, true, false, false, SameDeviceThenExit, 0,
+     nullptr, nullptr, false},
+    // The start button: saved, then started.
+    {"first run, start", nullptr, false, true, false, false, PressStart, 0, kHighFile, nullptr,
+     true},
+    {"other version, start", kOtherVersion, false, true, false, false, PressStart, 0, kHighFile,
+     nullptr, true},
+    {"saved file, start", kSavedFile, false, true, false, false, PressStart, 0,
+     kSavedFileAfterStart, nullptr, true},
+    {"long folder, start", nullptr, false, true, false, true, PressStart, 0, kHighFile, nullptr,
+     true},
+    // What the player is told when it goes wrong.
+    {"settings can't be written", nullptr, true, true, false, false, PressStart, -1, nullptr,
+     kCannotWriteSettings, false},
+    {"no game", kSavedFile, false, false, false, false, PressStart, -1, kSavedFileAfterStart,
+     kCannotStartGame, false},
+    {"game refused", kSavedFile, false, true, true, false, PressStart, -1, kSavedFileAfterStart,
+     kCannotStartGame, false},
+};
+
+std::string ReadFile(const std::string& path, bool* exists) {
+    std::ifstream in(path, std::ios::binary);
+    *exists = in.is_open() && !fs::is_directory(path);
+    std::ostringstream bytes;
+    if (*exists) bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::string& path, const char* bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class WinMainTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char* cwd = getcwd(nullptr, 0);
+        saved_cwd_ = cwd;
+        std::free(cwd);
+        char root[] = "/tmp/kaz7-launcher-XXXXXX";
+        ASSERT_NE(mkdtemp(root), nullptr);
+        root_ = root;
+        elsewhere_ = root_ + "/elsewhere/";
+        fs::create_directory(elsewhere_);
+        WriteFile(elsewhere_ + "kaz7.ini", kDecoyIni);
+        WriteFile(elsewhere_ + "kaz7.exe", "decoy");
+        ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(saved_cwd_.c_str()), 0);
+        fs::remove_all(root_);
+    }
+
+    // A fresh game folder for one scenario, with its closing "/".
+    std::string MakeGameFolder(const Scenario& s, int index) {
+        std::string game = root_ + "/game" + std::to_string(index) + "/";
+        if (s.long_folder) {
+            for (int i = 0; i < 3; ++i) game += std::string(100, 'a' + i) + "/";
+        }
+        fs::create_directories(game);
+        if (s.ini) WriteFile(game + "kaz7.ini", s.ini);
+        if (s.ini_unwritable) fs::create_directory(game + "kaz7.ini");
+        if (s.game_present) WriteFile(game + "kaz7.exe", "game");
+        return game;
+    }
+
+    std::string saved_cwd_;
+    std::string root_;
+    std::string elsewhere_;
+};
+
+TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
+    HINSTANCE const instance = reinterpret_cast<HINSTANCE>(0x400000);
+    int index = 0;
+    for (const Scenario& s : kScenarios) {
+        SCOPED_TRACE(s.name);
+        fake::reset_kernel();
+        fake::reset_process();
+        fake::reset_user();
+        ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
+        const std::string game = MakeGameFolder(s, ++index);
+        fake::process().module_path = game + "config.exe";
+        fake::process().fail_create_process = s.system_refuses;
+        fake::user().player = s.player;
+
+        char command_line[] = "";
+        EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
+
+        // Settled in its own folder, and said so to the debugger.
+        ASSERT_EQ(fake::process().set_directory_calls.size(), 1u);
+        EXPECT_EQ(fake::process().set_directory_calls[0], game);
+        EXPECT_EQ(fake::process().debug_output, game + "\n");
+
+        ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
+        const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
+        EXPECT_EQ(dialog.instance, instance);
+        EXPECT_EQ(dialog.template_id, static_cast<uintptr_t>(IDD_CONFIG));
+        EXPECT_EQ(dialog.owner, nullptr);
+        EXPECT_EQ(dialog.procedure, &ConfigDlgProc);
+        EXPECT_EQ(dialog.init_param, 0);
+
+        bool exists = false;
+        const std::string after = ReadFile(game + "kaz7.ini", &exists);
+        if (s.file_after) {
+            EXPECT_TRUE(exists);
+            EXPECT_EQ(after, s.file_after);
+        } else if (s.ini) {
+            EXPECT_EQ(after, s.ini);
+        } else {
+            EXPECT_FALSE(exists);
+        }
+        EXPECT_EQ(ReadFile(elsewhere_ + "kaz7.ini", &exists), kDecoyIni);
+
+        // The launcher's own warnings have no owner; the dialog's belong to the dialog.
+        std::vector<fake::MessageBoxCall> warnings;
+        for (const fake::MessageBoxCall& box : fake::user().message_boxes) {
+            if (box.owner == nullptr) warnings.push_back(box);
+        }
+        if (s.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].text, s.warning);
+            EXPECT_FALSE(warnings[0].has_caption);
+            EXPECT_EQ(warnings[0].type, MB_OK | MB_ICONWARNING);
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+
+        // Only a saved start reaches the system, and then always with the game's full path.
+        const bool saved_start = s.file_after != nullptr;
+        const auto& starts = fake::process().create_process_calls;
+        ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
+        if (saved_start) {
+            const fake::CreateProcessCall& start = starts[0];
+            EXPECT_TRUE(start.has_application_name);
+            EXPECT_EQ(start.application_name, game + "kaz7.exe");
+            EXPECT_EQ(start.command_line, "kaz7.exe");
+            EXPECT_TRUE(start.process_attributes_null);
+            EXPECT_TRUE(start.thread_attributes_null);
+            EXPECT_EQ(start.inherit_handles, FALSE);
+            EXPECT_EQ(start.creation_flags, 0u);
+            EXPECT_TRUE(start.environment_null);
+            EXPECT_FALSE(start.has_current_directory);
+            EXPECT_EQ(start.startup_info_size, sizeof(STARTUPINFOA));
+            EXPECT_TRUE(start.startup_info_otherwise_zero);
+            // Inherited: the game runs in its own folder.
+            EXPECT_EQ(start.inherited_directory + "/", game);
+        }
+        EXPECT_EQ(fake::process().started_handles.size(), s.game_started ? 2u : 0u);
+        // Every handle closed, the game's process and thread included.
+        EXPECT_EQ(fake::kernel().open_handles, 0);
+    }
+}
+
+// A folder that can't be entered: the launcher goes on with the current directory.
+TEST_F(WinMainTest, GoesOnWhenItsFolderCannotBeEntered) {
+    fake::reset_kernel();
+    fake::reset_process();
+    fake::reset_user();
+    fake::process().module_path = "C:\\Games\\KAZ7\\config.exe";
+    fake::user().player = PressExit;
+    char command_line[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
+    EXPECT_EQ(fake::process().set_directory_calls, std::vector<std::string>{"C:\\Games\\KAZ7\\"});
+    EXPECT_EQ(fake::process().debug_output, "C:\\Games\\KAZ7\\\n");
+    EXPECT_EQ(fake::user().dialog_box_calls.size(), 1u);
+    EXPECT_TRUE(fake::process().create_process_calls.empty());
+}
+
+}  // namespace
