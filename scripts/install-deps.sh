@@ -8,6 +8,7 @@ export DEBIAN_FRONTEND=noninteractive
 need_update=0
 dpkg --print-foreign-architectures | grep -qx i386 || { dpkg --add-architecture i386; need_update=1; }
 packages="cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev \
+    libbenchmark-dev libinih-dev valgrind pkg-config \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev \
     wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic imagemagick x11-utils"
 missing=""

@@ -23,5 +23,10 @@ struct IniWriteLine {
 
 extern const IniReadKey kIniReadKeys[];
 extern const size_t kIniReadKeyCount;
+
+// The reader key whose bytes before its "=" are the `name_length` bytes at `name`, or
+// null. A line begins with a key exactly when that key's name is the text before the
+// line's first "=".
+const IniReadKey* FindIniReadKey(const char* name, size_t name_length);
 extern const IniWriteLine kIniWriteLines[];
 extern const size_t kIniWriteLineCount;

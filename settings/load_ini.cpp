@@ -5,24 +5,33 @@
 #include "settings/MoxIni.h"
 #include "settings/TraceNull.h"
 #include "settings/ini_keys.h"
+#include "settings/store_ini_value.h"
 #include "settings/record_layout.h"
 
 namespace {
 
-constexpr uint32_t kLargestNumber = 2147483647u;
+// The bytes that end a line, start a comment or end a key; every other byte just moves on.
+struct LineBytes {
+    bool special[256];
+};
+constexpr LineBytes MakeLineBytes() {
+    LineBytes b{};
+    const unsigned char ends[] = {'\0', '\n', '\r', ';', '='};
+    for (unsigned char c : ends) b.special[c] = true;
+    return b;
+}
+constexpr LineBytes kLineBytes = MakeLineBytes();
 
-// The leading digits of a value as a number, held at the largest 32-bit signed value.
-uint32_t LeadingNumber(const char* value) {
-    uint32_t number = 0;
-    for (; *value >= '0' && *value <= '9'; ++value) {
-        number = number * 10u + static_cast<uint32_t>(*value - '0');
-        if (number > kLargestNumber) {
-            number = kLargestNumber;
-            // The rest of the digits can only keep it at the limit.
-            while (value[1] >= '0' && value[1] <= '9') ++value;
-        }
+// The first byte from `p` on that matters to the line splitter. The buffer's final zero
+// stops it; four bytes a round, as plain bytes make up most of a file.
+char* NextLineByte(char* p) {
+    const bool* const special = kLineBytes.special;
+    for (;; p += 4) {
+        if (special[static_cast<uint8_t>(p[0])]) return p;
+        if (special[static_cast<uint8_t>(p[1])]) return p + 1;
+        if (special[static_cast<uint8_t>(p[2])]) return p + 2;
+        if (special[static_cast<uint8_t>(p[3])]) return p + 3;
     }
-    return number;
 }
 
 }  // namespace
@@ -70,47 +79,34 @@ void MoxIni::ParseIni() {
 
     uint8_t* const record = reinterpret_cast<uint8_t*>(this);
     char* const text = reinterpret_cast<char*>(data);
+    // The zero that ends the last line; it also stops every scan below.
+    char* const end = text + size;
     bool comment = false;
-    uint32_t line_start = 0;
-    // Byte `size` is the zero that ends the last line. Each line is applied as soon as
-    // it ends; the same as splitting first, since a line's value ends at its own end.
-    for (uint32_t pos = 0; pos <= size; ++pos) {
-        char& c = text[pos];
-        if (c == ';') comment = true;
-        if (c == '\r') {
-            // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
-            c = 0;
-            comment = false;
-        }
-        if (c != '\n' && c != 0) continue;
-        c = 0;
-        const char* const line = text + line_start;
-        line_start = pos + 1;
-        if (comment) {
-            comment = false;
+    char* line = text;
+    char* equals = nullptr;
+    // Each line is applied as soon as it ends; the same as splitting first, since a
+    // line's value ends at its own end.
+    for (char* p = text;; ++p) {
+        p = NextLineByte(p);
+        if (*p == '=') {
+            if (equals == nullptr) equals = p;
             continue;
         }
-        for (size_t k = 0; k < kIniReadKeyCount; ++k) {
-            const IniReadKey& key = kIniReadKeys[k];
-            if (strncmp(line, key.key, key.key_length) != 0) continue;
-            const char* const value = line + key.key_length;
-            uint8_t* const field = record + key.field_offset;
-            if (*value >= '0' && *value <= '9') {
-                const uint32_t number = LeadingNumber(value);
-                // Little-endian, as the game reads it; for VER these are its first bytes.
-                field[0] = static_cast<uint8_t>(number);
-                field[1] = static_cast<uint8_t>(number >> 8);
-                field[2] = static_cast<uint8_t>(number >> 16);
-                field[3] = static_cast<uint8_t>(number >> 24);
-                TraceNull("%s%u\n", key.key, number);
-            } else {
-                // Text lands in the field's own bytes, cut to fit with its terminator.
-                size_t length = strlen(value);
-                if (length > key.field_size - 1u) length = key.field_size - 1u;
-                memcpy(field, value, length);
-                field[length] = 0;
-            }
-            break;
+        if (*p == ';') {
+            comment = true;
+            continue;
         }
+        // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
+        if (*p == '\r') comment = false;
+        *p = 0;
+        // Only the text before the first "=" can be a key's name.
+        if (!comment && equals != nullptr) {
+            const IniReadKey* const key = FindIniReadKey(line, static_cast<size_t>(equals - line));
+            if (key != nullptr) StoreIniValue(record, *key, line + key->key_length);
+        }
+        if (p == end) return;
+        comment = false;
+        line = p + 1;
+        equals = nullptr;
     }
 }
