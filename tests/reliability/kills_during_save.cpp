@@ -1,1 +1,4 @@
-
+#include "cases.h"
+namespace reliability {
+void KillsDuringSave(const Programs&, unsigned, int) {}
+}
