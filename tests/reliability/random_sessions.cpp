@@ -1,4 +1,4 @@
 #include "cases.h"
 namespace reliability {
 void RandomSessions(const Programs&, unsigned, int) {}
-}
+}  // namespace reliability
