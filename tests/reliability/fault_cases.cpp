@@ -64,9 +64,9 @@ void DiskFull(const Programs& programs) {
                                       ? static_cast<long>(e2e::FileText(reading.saved).size()) - 1
                                       : c.room;
                 const std::string limit = std::to_string(room);
-                RunUnix("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
-                        ":" + limit);
-                WaitUntil([&] { return FileSizeLimit(pid) == room; }, kTimeoutMs);
+                RunUnixUntil("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
+                                 ":" + limit,
+                             [&] { return FileSizeLimit(pid) == room; });
                 E2E_CHECK_NUM(FileSizeLimit(pid), room);
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }
@@ -120,17 +120,22 @@ void ReadOnlyFolder(const Programs& programs) {
         const int failures_before = e2e::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
         const std::string folder = UnixPath(run.Folder().Game());
+        // A mark beside the game folder says the change is done: Wine doesn't wait for a
+        // Linux program, and a probe file made while the change lands may stay for good.
+        const std::string mark = run.Folder().Elsewhere() + "mode-changed";
+        auto change_mode = [&](const char* mode) {
+            DeleteFileA(mark.c_str());
+            return RunUnixUntil("/bin/sh -c \"chmod " + std::string(mode) + " '" + folder +
+                                    "' && touch '" + UnixPath(run.Folder().Elsewhere()) +
+                                    "mode-changed'\"",
+                                [&] { return e2e::FileExists(mark); });
+        };
         if (run.Ready() && E2E_CHECK(!folder.empty(), "the game folder's Linux path") &&
-            E2E_CHECK(RunUnix("/bin/chmod a-w \"" + folder + "\""), "chmod started")) {
+            E2E_CHECK(change_mode("a-w"), "the game folder made read-only")) {
             const std::string probe = run.Folder().Game() + "probe";
-            const bool refused = WaitUntil(
-                [&] {
-                    const bool writable = e2e::WriteBytes(probe, "x");
-                    DeleteFileA(probe.c_str());
-                    return !writable;
-                },
-                kTimeoutMs);
-            if (E2E_CHECK(refused,
+            const bool writable = e2e::WriteBytes(probe, "x");
+            DeleteFileA(probe.c_str());
+            if (E2E_CHECK(!writable,
                           "the folder refuses new files (root ignores it: run this as an "
                           "unprivileged user)") &&
                 run.Open()) {
@@ -138,16 +143,7 @@ void ReadOnlyFolder(const Programs& programs) {
             }
         }
         // Writable again, so that the folder can go.
-        if (!folder.empty() && RunUnix("/bin/chmod u+w \"" + folder + "\"")) {
-            const std::string probe = run.Folder().Game() + "probe";
-            WaitUntil(
-                [&] {
-                    const bool writable = e2e::WriteBytes(probe, "x");
-                    DeleteFileA(probe.c_str());
-                    return writable;
-                },
-                kTimeoutMs);
-        }
+        if (!folder.empty()) change_mode("u+w");
         Report("read-only folder", c.name, failures_before, run);
     }
 }

@@ -28,6 +28,15 @@ bool WaitUntil(Done done, DWORD timeout_ms) {
     }
     return done();
 }
+// Runs a Linux command line, and again if `done` isn't seen within 4 s (at most five
+// times): Wine tells neither when a Linux program has ended nor how.
+template <typename Done>
+bool RunUnixUntil(const std::string& command_line, Done done) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (RunUnix(command_line) && WaitUntil(done, 4000)) return true;
+    }
+    return false;
+}
 // The Linux path of a Windows path, or "" outside Wine.
 std::string UnixPath(const std::string& windows_path);
 
