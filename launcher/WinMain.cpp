@@ -7,6 +7,7 @@
 
 #include "dialog/ConfigDlgProc.h"
 #include "dialog/process_globals.h"
+#include "dialog/show_text.h"
 #include "launcher/ModuleFolder.h"
 #include "launcher/StartGame.h"
 #include "resources/resource_ids.h"
@@ -47,16 +48,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
 
     g_launch = 0;
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+    // A Unicode dialog shows its template's Japanese texts on a system of any language.
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
     if (g_launch == 0) return 0;
 
     ClearUnusedJoystickButtons(g_ini);
     if (g_ini.SaveIni(kIniFile) != 0) {
-        MessageBoxA(nullptr, kCannotWriteSettings, nullptr, MB_OK | MB_ICONWARNING);
+        ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
     if (!StartGame(folder.Path())) {
-        MessageBoxA(nullptr, kCannotStartGame, nullptr, MB_OK | MB_ICONWARNING);
+        ShowWarning(nullptr, kCannotStartGame);
         return -1;
     }
     return 0;
