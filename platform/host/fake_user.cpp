@@ -145,9 +145,10 @@ std::u16string WideText(LPCWSTR text) {
 // call; a character code page 932 lacks would come out as "?" there.
 std::string Cp932View(const std::u16string& text) {
     std::string bytes;
-    if (Utf16ToCp932(text, &bytes)) return bytes;
-    bytes.clear();
-    for (char16_t c : text) bytes += c < 0x80 ? static_cast<char>(c) : '?';
+    for (char16_t c : text) {
+        std::string one;
+        bytes += Utf16ToCp932(std::u16string(1, c), &one) ? one : "?";
+    }
     return bytes;
 }
 
@@ -218,8 +219,8 @@ INT_PTR Press(HWND dialog, int id) {
 
 namespace {
 
-INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner,
-                  DLGPROC procedure, LPARAM init_param) {
+INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner, DLGPROC procedure,
+                  LPARAM init_param) {
     if (id > 0xFFFF) id = 0;  // a name, not an integer resource
     g_user.dialog_box_calls.push_back(
         {char_set, instance, id, owner, procedure, init_param, nullptr, -1});
@@ -237,8 +238,8 @@ INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner
     return result;
 }
 
-BOOL SetTitle(HWND window, const std::string& text, CharSet char_set,
-              const std::u16string& wide_text) {
+BOOL SetText(HWND window, const std::string& text, CharSet char_set,
+             const std::u16string& wide_text) {
     Window* w = Find(window);
     if (!w) return FALSE;
     w->text = text;
@@ -351,12 +352,12 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
-    return fake::SetTitle(window, text ? text : "", fake::CharSet::Ansi, std::u16string());
+    return fake::SetText(window, text ? text : "", fake::CharSet::Ansi, std::u16string());
 }
 
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
     std::u16string wide = fake::WideText(text);
-    return fake::SetTitle(window, fake::Cp932View(wide), fake::CharSet::Unicode, wide);
+    return fake::SetText(window, fake::Cp932View(wide), fake::CharSet::Unicode, wide);
 }
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int size) {
