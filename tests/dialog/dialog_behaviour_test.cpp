@@ -11,20 +11,9 @@
 #include "input/MoxDiInput.h"
 #include "resources/resource_ids.h"
 #include "settings/MoxIni.h"
+#include "tests/support/windows_check.h"
 
 namespace {
-
-int g_failures = 0;
-
-#define CHECK(cond, ...)                                              \
-    do {                                                              \
-        if (!(cond)) {                                                \
-            ++g_failures;                                             \
-            printf("%s:%d: failed: %s: ", __FILE__, __LINE__, #cond); \
-            printf(__VA_ARGS__);                                      \
-            printf("\n");                                             \
-        }                                                             \
-    } while (0)
 
 // The title as a Japanese Windows shows it; code page 932's "～" is U+FF5E there.
 const wchar_t kTitle[] = L"VelvetMoths\uFF5E銀砂時計\uFF5E Config KAZ7";
@@ -97,6 +86,5 @@ int main() {
               static_cast<long>(g_launch));
         DestroyWindow(dialog);
     }
-    printf("%s: %d failure(s)\n", g_failures ? "FAILED" : "passed", g_failures);
-    return g_failures ? 1 : 0;
+    return windows_check::Finish();
 }
