@@ -29,6 +29,7 @@ std::string FileText(const SavedSettings& s) {
     Line(&text, "DRAW_EFFECT", s.draw_effect);
     Line(&text, "SOUND", s.sound);
     Line(&text, "SYSTEM", s.system);
+    if (s.debug_flag != 0) Line(&text, "DEBUG_FLAG", s.debug_flag);
     return text;
 }
 

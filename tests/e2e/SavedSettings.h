@@ -22,9 +22,10 @@ struct SavedSettings {
     unsigned draw_effect = 1;
     unsigned sound = 1;
     unsigned system = 0;
+    unsigned debug_flag = 0;  // a 21st line only when nonzero
 };
 
-// The file's bytes: 20 lines with CR LF, in the writer's order.
+// The file's bytes: 20 lines with CR LF (21 with a debug flag), in the writer's order.
 std::string FileText(const SavedSettings& settings);
 
 // The state of the dialog's controls.

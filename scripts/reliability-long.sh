@@ -1,0 +1,39 @@
+#!/bin/sh
+# The long reliability run under Wine (figures in docs/reliability.md): every fault group
+# once, then many kills during the save and many random sessions, all seeded.
+#   scripts/reliability-long.sh [kills] [sessions] [seed]     (defaults: 250 250 7)
+# The test command runs the same groups with 50 kills and 50 sessions from seed 7.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+kills=${1:-250}
+sessions=${2:-250}
+seed=${3:-7}
+"$root/scripts/install-deps.sh"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j2
+
+. "$root/scripts/wine-env.sh"
+trap kaz7_wine_stop EXIT INT TERM
+kaz7_wine_start
+
+build=build/windows
+driver=$build/tests/reliability/reliability_driver.exe
+programs="$build/launcher/config.exe $build/tests/e2e/kaz7_stub_game.exe"
+failed=0
+run() {
+    echo "== $*"
+    # shellcheck disable=SC2086
+    sh tests/e2e/run_logged.sh "$@" $programs || failed=1
+}
+run sh tests/reliability/without_sigxfsz.sh wine "$driver" disk_full
+run wine "$driver" held_open
+run sh tests/e2e/as_unprivileged.sh "$driver" read_only_folder
+run wine "$driver" hostile_files
+run wine "$driver" kills "$seed" "$kills"
+run wine "$driver" sessions "$seed" "$sessions"
+if [ "$failed" -ne 0 ]; then
+    echo "reliability: FAILED" >&2
+    exit 1
+fi
+echo "reliability: all passed"

@@ -1,0 +1,21 @@
+// The driver's groups of cases; each runs its cases and reports through the checks.
+#pragma once
+
+#include "LauncherRun.h"
+
+namespace reliability {
+
+// The save runs out of room: a file size limit on the launcher's own process.
+void DiskFull(const Programs& programs);
+// "kaz7.ini" held open by another program.
+void HeldOpen(const Programs& programs);
+// A game folder the player may not write to (run as an unprivileged user).
+void ReadOnlyFolder(const Programs& programs);
+// Files a player, the game or a broken disk may leave: loaded, shown and saved.
+void HostileFiles(const Programs& programs);
+// The launcher killed at random moments of its save; `count` kills from `seed`.
+void KillsDuringSave(const Programs& programs, unsigned seed, int count);
+// Random player sessions; seeds `first_seed` to `first_seed + count - 1`.
+void RandomSessions(const Programs& programs, unsigned first_seed, int count);
+
+}  // namespace reliability

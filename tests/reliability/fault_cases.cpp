@@ -1,0 +1,155 @@
+// Saves that can't happen: out of room, a file held open, a folder the player can't
+// write to. Each must end in the warning and -1 with the previous file as it was.
+#include <cstdio>
+
+#include "cases.h"
+#include "check.h"
+#include "dialog_reading.h"
+#include "launcher_texts.h"
+#include "run_checks.h"
+#include "sample_files.h"
+#include "unix_side.h"
+
+namespace reliability {
+
+namespace {
+
+const DWORD kExitFailure = 0xFFFFFFFF;
+
+// Presses start on a dialog the start button accepts, and expects the save to fail.
+void StartAndExpectFailure(LauncherRun& run, const std::string* before) {
+    run.Session().PressLater(kStart);
+    ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
+    DWORD exit_code = 0;
+    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+    ExpectNothingWritten(run, before);
+}
+
+void Report(const char* group, const char* name, int failures_before, LauncherRun& run) {
+    const bool ok = e2e::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("%s, %s: %s\n", group, name, ok ? "ok" : "FAILED");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void DiskFull(const Programs& programs) {
+    const long kOneByteShort = -1;
+    struct Case {
+        const char* name;
+        bool has_file;
+        long room;  // bytes the launcher may write to a file
+    };
+    const Case cases[] = {
+        {"no room at all", true, 0},
+        {"room for 64 bytes", true, 64},
+        {"one byte short of the new file", true, kOneByteShort},
+        {"first run, no room", false, 0},
+    };
+    const std::string old_file = PlayerFile();
+    for (const Case& c : cases) {
+        const int failures_before = e2e::Failures();
+        LauncherRun run(programs, c.has_file ? &old_file : nullptr);
+        if (run.Ready() && run.Open()) {
+            const unsigned long pid = UnixProcessOf(run.ProgramPath());
+            if (E2E_CHECK(pid != 0, "the launcher's Linux process found") &&
+                E2E_CHECK(IgnoresFileSizeSignal(pid),
+                          "the launcher ignores SIGXFSZ (start the driver under "
+                          "`trap '' XFSZ`), so a write past the limit fails instead of "
+                          "ending it")) {
+                DialogReading reading = ReadDialog(run.Session(), c.has_file ? 0 : 1, 0);
+                E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                const long room = c.room == kOneByteShort
+                                      ? static_cast<long>(e2e::FileText(reading.saved).size()) - 1
+                                      : c.room;
+                const std::string limit = std::to_string(room);
+                RunUnix("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
+                        ":" + limit);
+                WaitUntil([&] { return FileSizeLimit(pid) == room; }, kTimeoutMs);
+                E2E_CHECK_NUM(FileSizeLimit(pid), room);
+                StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
+            }
+        }
+        Report("disk full", c.name, failures_before, run);
+    }
+}
+
+void HeldOpen(const Programs& programs) {
+    struct Case {
+        const char* name;
+        DWORD access;
+        DWORD share;
+    };
+    const Case cases[] = {
+        {"read, no sharing", GENERIC_READ, 0},
+        {"read and write, no sharing", GENERIC_READ | GENERIC_WRITE, 0},
+        {"read, shared for reading", GENERIC_READ, FILE_SHARE_READ},
+    };
+    const std::string old_file = PlayerFile();
+    for (const Case& c : cases) {
+        const int failures_before = e2e::Failures();
+        LauncherRun run(programs, &old_file);
+        HANDLE holder = CreateFileA(run.IniPath().c_str(), c.access, c.share, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
+            run.Open()) {
+            // The file can't be read: the dialog shows the High preset.
+            DialogReading reading = ReadDialog(run.Session(), 1, 0);
+            E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+            E2E_CHECK_TEXT(e2e::FileText(reading.saved), e2e::FileText(e2e::SavedSettings()));
+            run.Session().PressLater(kStart);
+            ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
+            DWORD exit_code = 0;
+            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+        }
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        ExpectNothingWritten(run, &old_file);
+        Report("held open", c.name, failures_before, run);
+    }
+}
+
+void ReadOnlyFolder(const Programs& programs) {
+    struct Case {
+        const char* name;
+        bool has_file;
+    };
+    const Case cases[] = {{"with a settings file", true}, {"first run", false}};
+    const std::string old_file = PlayerFile();
+    for (const Case& c : cases) {
+        const int failures_before = e2e::Failures();
+        LauncherRun run(programs, c.has_file ? &old_file : nullptr);
+        const std::string folder = UnixPath(run.Folder().Game());
+        if (run.Ready() && E2E_CHECK(!folder.empty(), "the game folder's Linux path") &&
+            E2E_CHECK(RunUnix("/bin/chmod a-w \"" + folder + "\""), "chmod started")) {
+            const std::string probe = run.Folder().Game() + "probe";
+            const bool refused = WaitUntil(
+                [&] {
+                    const bool writable = e2e::WriteBytes(probe, "x");
+                    DeleteFileA(probe.c_str());
+                    return !writable;
+                },
+                kTimeoutMs);
+            if (E2E_CHECK(refused,
+                          "the folder refuses new files (root ignores it: run this as an "
+                          "unprivileged user)") &&
+                run.Open()) {
+                StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
+            }
+        }
+        // Writable again, so that the folder can go.
+        if (!folder.empty() && RunUnix("/bin/chmod u+w \"" + folder + "\"")) {
+            const std::string probe = run.Folder().Game() + "probe";
+            WaitUntil(
+                [&] {
+                    const bool writable = e2e::WriteBytes(probe, "x");
+                    DeleteFileA(probe.c_str());
+                    return writable;
+                },
+                kTimeoutMs);
+        }
+        Report("read-only folder", c.name, failures_before, run);
+    }
+}
+
+}  // namespace reliability

@@ -1,0 +1,209 @@
+// The launcher ended by force at random moments after its dialog has closed, that is
+// while it saves. Whatever the moment, "kaz7.ini" must afterwards be the complete old
+// file or the complete new one; a new file left half-way is tolerated, and the next save
+// takes its place.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RandomPlayer.h"
+#include "cases.h"
+#include "check.h"
+#include "dialog_reading.h"
+#include "launcher_texts.h"
+#include "run_checks.h"
+#include "sample_files.h"
+
+namespace reliability {
+
+namespace {
+
+const DWORD kKilledExitCode = 0xDEAD;
+
+long long Microseconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return now.QuadPart * 1000000 / frequency.QuadPart;
+}
+
+// Presses start and waits for the dialog to go: the save begins right after.
+bool StartAndWaitForDialogToClose(e2e::LauncherSession& session) {
+    const HWND dialog = session.Dialog();
+    session.PressLater(kStart);
+    const long long give_up = Microseconds() + kTimeoutMs * 1000LL;
+    while (IsWindow(dialog)) {
+        if (Microseconds() > give_up) return false;
+    }
+    return true;
+}
+
+// A game the killed launcher was starting can be left waiting for its parent for good
+// (Wine, and Windows between creating a process and resuming it): it is ended here.
+void EndOrphanedGame(DWORD launcher_id) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != launcher_id) continue;
+        HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (!game) continue;
+        if (WaitForSingleObject(game, 2000) == WAIT_TIMEOUT) {
+            TerminateProcess(game, kKilledExitCode);
+            WaitForSingleObject(game, 5000);
+        }
+        CloseHandle(game);
+    }
+    CloseHandle(snapshot);
+}
+
+// Where in the save a kill landed, told by what it left.
+enum Landing { kFinished, kBeforeNewFile, kNewFileNotSwapped, kAfterSwap, kLost, kLandings };
+const char* const kLandingNames[kLandings] = {
+    "finished before the kill",
+    "killed before the new file existed",
+    "killed with the new file not yet swapped in",
+    "killed after the swap",
+    "LOST (neither the old nor the new file)",
+};
+
+struct KillRun {
+    bool has_old = false;
+    std::string old_file;
+    std::string new_file;
+    unsigned draw_effect = 0;
+};
+
+// A player's changes, so that the new file differs from the old.
+void MakeChanges(LauncherRun& run, RandomPlayer& player, KillRun* kill) {
+    for (unsigned i = 0, n = 1 + player.Below(3); i < n; ++i) {
+        player.SetCheckBox(run.Session());
+        player.EnterValidNumber(run.Session());
+    }
+    DialogReading reading = ReadDialog(run.Session(), kill->draw_effect, 0);
+    E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    kill->new_file = e2e::FileText(reading.saved);
+}
+
+Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
+    std::string now;
+    const bool has_file = run.Ini(&now);
+    const bool is_old = kill.has_old ? has_file && now == kill.old_file : !has_file;
+    const bool is_new = has_file && now == kill.new_file;
+    const bool new_left = e2e::FileExists(run.NewIniPath());
+    if (!is_old && !is_new) {
+        E2E_CHECK(false, "kaz7.ini is the old or the new file, not \"" + e2e::Printable(now) +
+                             "\"" + (has_file ? "" : " (none)"));
+        return kLost;
+    }
+    if (exit_code != kKilledExitCode) {
+        E2E_CHECK_NUM(exit_code, 0);
+        E2E_CHECK(is_new && !new_left, "a save that finished left the new file alone");
+        return kFinished;
+    }
+    if (is_new) return kAfterSwap;
+    return new_left ? kNewFileNotSwapped : kBeforeNewFile;
+}
+
+// The longest time, over a few undisturbed runs, from the dialog closing to the new
+// file being swapped in (or to the launcher's end, if the new file was never seen): the
+// kills are spread over twice that. Only the names are looked at: a program reading
+// "kaz7.ini" at the moment of the save makes the save refuse, as it should.
+long long MeasureTimeToSwap(const Programs& programs) {
+    long long longest = 0;
+    const std::string old_file = PlayerFile();
+    for (int i = 0; i < 3; ++i) {
+        LauncherRun run(programs, &old_file);
+        if (!run.Ready() || !run.Open()) continue;
+        HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
+        if (!E2E_CHECK(launcher != nullptr, "the launcher can be watched")) continue;
+        if (E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
+            const long long closed = Microseconds();
+            const std::string new_path = run.NewIniPath();
+            bool seen = false;
+            while (WaitForSingleObject(launcher, 0) == WAIT_TIMEOUT) {
+                const bool exists = GetFileAttributesA(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+                if (seen && !exists) break;
+                seen = seen || exists;
+            }
+            const long long swapped = Microseconds() - closed;
+            if (swapped > longest) longest = swapped;
+        }
+        CloseHandle(launcher);
+        DWORD exit_code = 1;
+        if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+    }
+    return longest;
+}
+
+}  // namespace
+
+void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
+    const long long to_swap = MeasureTimeToSwap(programs);
+    if (!E2E_CHECK(to_swap > 0, "the time to the swap measured")) return;
+    const long long stretch = 2 * to_swap;
+    RandomPlayer player(seed);
+    int landings[kLandings] = {};
+    int follow_ups = 0;
+    for (int i = 0; i < count; ++i) {
+        const int failures_before = e2e::Failures();
+        KillRun kill;
+        // One run in five is a first run, with no file before it.
+        kill.has_old = player.Below(5) != 0;
+        kill.old_file = PlayerFile();
+        kill.draw_effect = kill.has_old ? 0 : 1;
+        const long long delay = player.Below(static_cast<unsigned>(stretch) + 1);
+        LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
+        if (!run.Ready() || !run.Open()) continue;
+        MakeChanges(run, player, &kill);
+        const DWORD launcher_id = run.Session().ProcessId();
+        HANDLE launcher = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, launcher_id);
+        if (!E2E_CHECK(launcher != nullptr, "the launcher can be ended")) continue;
+        if (E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
+            const long long at = Microseconds() + delay;
+            while (Microseconds() < at) {
+            }
+            TerminateProcess(launcher, kKilledExitCode);
+        }
+        CloseHandle(launcher);
+        DWORD exit_code = 0;
+        if (!run.WaitForExit(&exit_code)) continue;
+        EndOrphanedGame(launcher_id);
+        const Landing landing = Classify(run, kill, exit_code);
+        ++landings[landing];
+        const std::vector<std::string> stray = run.StrayFiles();
+        E2E_CHECK(stray.empty() || (stray.size() == 1 && stray[0] == "kaz7.ini.new"),
+                  "no stray file but the new one, found: " + Joined(stray));
+        if (landing == kNewFileNotSwapped) {
+            // The next run saves over what the killed one left behind.
+            ++follow_ups;
+            run.ForgetGameStart();
+            if (run.Open()) {
+                DialogReading reading = ReadDialog(run.Session(), kill.draw_effect, 0);
+                run.Session().PressLater(kStart);
+                DWORD next_exit = 1;
+                if (run.WaitForExit(&next_exit)) E2E_CHECK_NUM(next_exit, 0);
+                ExpectSaved(run, e2e::FileText(reading.saved));
+            }
+        }
+        if (e2e::Failures() != failures_before) {
+            run.Keep();
+            std::printf("kill %d (delay %lld us): FAILED\n", i, delay);
+        }
+    }
+    std::printf(
+        "kills: %d runs from seed %u, each 0 to %lld us after the dialog closed "
+        "(new file in place after %lld us at most, undisturbed)\n",
+        count, seed, stretch, to_swap);
+    for (int l = 0; l < kLandings; ++l) std::printf("  %5d %s\n", landings[l], kLandingNames[l]);
+    std::printf("  %5d next runs saved over a new file left behind\n", follow_ups);
+    std::fflush(stdout);
+}
+
+}  // namespace reliability

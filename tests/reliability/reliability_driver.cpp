@@ -1,0 +1,71 @@
+// Faults and hostile input against the real config.exe under Wine, one group a run:
+//   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
+// Groups: disk_full, held_open, read_only_folder, hostile_files,
+//         kills <seed> <count>, sessions <first seed> <count>.
+// Every case gets a fresh game folder; the exit status is the number of failed checks.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cases.h"
+#include "check.h"
+
+namespace {
+
+// Windows path of a program given as a Linux path.
+std::string WindowsPath(const char* path) {
+    std::string out = path;
+    if (!out.empty() && out[0] == '/') {
+        out = "Z:" + out;
+        for (char& c : out) {
+            if (c == '/') c = '\\';
+        }
+    }
+    return out;
+}
+
+int Usage() {
+    std::printf(
+        "usage: reliability_driver disk_full|held_open|read_only_folder|hostile_files "
+        "<config.exe> <stub.exe>\n"
+        "       reliability_driver kills|sessions <seed> <count> <config.exe> <stub.exe>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    const std::string group = argv[1];
+    const bool seeded = group == "kills" || group == "sessions";
+    if (argc != (seeded ? 6 : 4)) return Usage();
+    reliability::Programs programs;
+    programs.config = WindowsPath(argv[argc - 2]);
+    programs.stub = WindowsPath(argv[argc - 1]);
+    const DWORD start = GetTickCount();
+    if (group == "disk_full") {
+        reliability::DiskFull(programs);
+    } else if (group == "held_open") {
+        reliability::HeldOpen(programs);
+    } else if (group == "read_only_folder") {
+        reliability::ReadOnlyFolder(programs);
+    } else if (group == "hostile_files") {
+        reliability::HostileFiles(programs);
+    } else if (seeded) {
+        const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+        const int count = std::atoi(argv[3]);
+        if (group == "kills") {
+            reliability::KillsDuringSave(programs, seed, count);
+        } else {
+            reliability::RandomSessions(programs, seed, count);
+        }
+    } else {
+        return Usage();
+    }
+    std::printf("%s: %d failed checks, %lu ms\n", group.c_str(), e2e::Failures(),
+                GetTickCount() - start);
+    return e2e::Failures() == 0 ? 0 : 1;
+}

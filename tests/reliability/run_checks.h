@@ -1,0 +1,24 @@
+// What a launcher run must have left behind, checked the same way by every case.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "LauncherRun.h"
+
+namespace reliability {
+
+// The launcher's own warning after its dialog: no owner, this text, answered.
+void ExpectLauncherWarning(e2e::LauncherSession& session, const char* text);
+// A warning of the dialog's, answered; the dialog stays open.
+void ExpectDialogWarning(e2e::LauncherSession& session, const char* text);
+
+// Nothing written: the settings file as `before` (or still absent when null), no stray
+// file, no game started.
+void ExpectNothingWritten(const LauncherRun& run, const std::string* before);
+// Saved: the settings file is `expected` and a valid written file, no stray file, the
+// game started.
+void ExpectSaved(const LauncherRun& run, const std::string& expected);
+
+}  // namespace reliability
