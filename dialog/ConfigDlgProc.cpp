@@ -3,6 +3,7 @@
 #include "dialog/dialog_texts.h"
 #include "dialog/process_globals.h"
 #include "dialog/settings_controls.h"
+#include "dialog/show_text.h"
 #include "input/MoxDiInput.h"
 #include "resources/resource_ids.h"
 #include "settings/MoxIni.h"
@@ -25,10 +26,6 @@ void PrepareDeviceBox(HWND dialog, int id) {
     SetWindowPos(box, nullptr, 0, 0, rect.right - rect.left, kDroppedComboHeight, SWP_NOMOVE);
 }
 
-void Warn(HWND dialog, const char* text) {
-    MessageBoxA(dialog, text, nullptr, MB_OK | MB_ICONWARNING);
-}
-
 // Every way out of the dialog passes here, so the controllers are always let go.
 INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
     g_input.Release();
@@ -47,7 +44,7 @@ bool ButtonNumbersInRange() {
 }
 
 INT_PTR OnInitDialog(HWND dialog) {
-    SetWindowTextA(dialog, kDialogTitle);
+    ShowTitle(dialog, kDialogTitle);
     PrepareDeviceBox(dialog, IDC_PLAYER2_PAD);
     PrepareDeviceBox(dialog, IDC_PLAYER1_PAD);
     SettingsToControls(dialog);
@@ -63,12 +60,12 @@ INT_PTR OnInitDialog(HWND dialog) {
 INT_PTR OnStart(HWND dialog) {
     StoreSwitchesAndDevices(dialog);
     if (g_ini.PLAYER_PAD[0] == g_ini.PLAYER_PAD[1]) {
-        Warn(dialog, kSameDeviceWarning);
+        ShowWarning(dialog, kSameDeviceWarning);
         return FALSE;
     }
     StoreButtonNumbers(dialog);
     if (!ButtonNumbersInRange()) {
-        Warn(dialog, kButtonRangeWarning);
+        ShowWarning(dialog, kButtonRangeWarning);
         return FALSE;
     }
     g_launch = 1;

@@ -1,4 +1,5 @@
-// The dialog's own texts, as code page 932 bytes for the ANSI calls.
+// The dialog's own texts, as code page 932 bytes. The title and the warnings are shown
+// through show_text.h; the device names go to the combo boxes as they are.
 #pragma once
 
 // "VelvetMoths～銀砂時計～ Config KAZ7"

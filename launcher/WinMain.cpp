@@ -7,7 +7,9 @@
 
 #include "dialog/ConfigDlgProc.h"
 #include "dialog/process_globals.h"
+#include "dialog/show_text.h"
 #include "launcher/ModuleFolder.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/StartGame.h"
 #include "resources/resource_ids.h"
 #include "settings/MoxIni.h"
@@ -15,13 +17,6 @@
 namespace {
 const char kIniFile[] = "kaz7.ini";
 const char kVersion[] = "KAZ7";
-// "設定ファイルが書き込めません." (the settings file can't be written)
-const char kCannotWriteSettings[] =
-    "\x90\xdd\x92\xe8\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
-    "\x82\xdc\x82\xb9\x82\xf1.";
-// "ゲームを起動できません." (the game can't be started)
-const char kCannotStartGame[] =
-    "\x83\x51\x81\x5b\x83\x80\x82\xf0\x8b\x4e\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
 
 // The dialog offers no Y, L and R for the joysticks: cleared, they never reach the file.
 void ClearUnusedJoystickButtons(MoxIni& ini) {
@@ -47,16 +42,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
 
     g_launch = 0;
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+    // A Unicode dialog shows its template's Japanese texts on a system of any language.
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
     if (g_launch == 0) return 0;
 
     ClearUnusedJoystickButtons(g_ini);
     if (g_ini.SaveIni(kIniFile) != 0) {
-        MessageBoxA(nullptr, kCannotWriteSettings, nullptr, MB_OK | MB_ICONWARNING);
+        ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
     if (!StartGame(folder.Path())) {
-        MessageBoxA(nullptr, kCannotStartGame, nullptr, MB_OK | MB_ICONWARNING);
+        ShowWarning(nullptr, kCannotStartGame);
         return -1;
     }
     return 0;

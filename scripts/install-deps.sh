@@ -24,6 +24,7 @@ changed=0
 for loc in ja_JP.UTF-8 en_US.UTF-8; do
     grep -q "^$loc UTF-8" /etc/locale.gen 2>/dev/null || { echo "$loc UTF-8" >> /etc/locale.gen; changed=1; }
 done
-if [ "$changed" = 1 ] || ! locale -a | grep -qi '^ja_JP.utf8$'; then
+# Both are needed: the Windows tests run under Wine in each.
+if [ "$changed" = 1 ] || ! locale -a | grep -qi '^ja_JP.utf8$' || ! locale -a | grep -qi '^en_US.utf8$'; then
     locale-gen
 fi

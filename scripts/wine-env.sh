@@ -11,12 +11,20 @@ kaz7_wine_start() {
         i=0
         while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
     fi
-    export WINEPREFIX="${KAZ7_WINEPREFIX:-$(mktemp -d /tmp/kaz7-wine.XXXXXX)}"
+    KAZ7_MADE_PREFIX=""
+    if [ -z "${KAZ7_WINEPREFIX:-}" ]; then
+        KAZ7_MADE_PREFIX=$(mktemp -d /tmp/kaz7-wine.XXXXXX)
+    fi
+    export WINEPREFIX="${KAZ7_WINEPREFIX:-$KAZ7_MADE_PREFIX}"
     export WINEARCH=win32 WINEDEBUG=-all
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     wineboot -i >/dev/null 2>&1
     # Without a window manager Wine waits about 2 s whenever a window is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # The dialog asks for ＭＳ Ｐゴシック; the closest font here is IPA's proportional Gothic,
+    # without which Wine picks a wider fixed-pitch face and the labels get cut.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f \
+        >/dev/null 2>&1
     wineserver -w || true
     # One server, and Wine's background services, for the whole run, started here with
     # no tie to our output: otherwise the services inherit the output pipe of the first
@@ -29,5 +37,7 @@ kaz7_wine_stop() {
     if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
     if [ -n "${KAZ7_XVFB_PID:-}" ]; then kill "$KAZ7_XVFB_PID" 2>/dev/null || true; fi
     KAZ7_XVFB_PID=""
+    if [ -n "${KAZ7_MADE_PREFIX:-}" ]; then rm -rf "$KAZ7_MADE_PREFIX"; fi
+    KAZ7_MADE_PREFIX=""
     return 0
 }

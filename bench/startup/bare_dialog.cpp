@@ -1,5 +1,6 @@
 // The floor for the launcher's start-up: the same dialog template shown modally by a
-// program built the same way, with no settings file and no game controllers.
+// program built the same way (a Unicode dialog, as the launcher's), with no settings file and
+// no game controllers.
 #include <windows.h>
 
 #include "resources/resource_ids.h"
@@ -18,6 +19,6 @@ INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, BareDialogProc, 0);
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, BareDialogProc, 0);
     return 0;
 }

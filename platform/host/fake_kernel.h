@@ -26,6 +26,7 @@ struct KernelState {
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
     bool fail_move_file = false;
     bool fail_commit = false;
+    bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;

@@ -1,5 +1,6 @@
 #include "platform.h"
 #include "fake_user.h"
+#include "fake_code_page.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +137,21 @@ LRESULT ComboMessage(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+std::u16string WideText(LPCWSTR text) {
+    return text ? std::u16string(text) : std::u16string();
+}
+
+// What an ANSI call on this code page 932 system reads of a text set through a Unicode
+// call; a character code page 932 lacks would come out as "?" there.
+std::string Cp932View(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        std::string one;
+        bytes += Utf16ToCp932(std::u16string(1, c), &one) ? one : "?";
+    }
+    return bytes;
+}
+
 }  // namespace
 
 UserState& user() {
@@ -201,6 +217,41 @@ INT_PTR Press(HWND dialog, int id) {
                         reinterpret_cast<LPARAM>(control ? control->handle : nullptr));
 }
 
+namespace {
+
+INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner, DLGPROC procedure,
+                  LPARAM init_param) {
+    if (id > 0xFFFF) id = 0;  // a name, not an integer resource
+    g_user.dialog_box_calls.push_back(
+        {char_set, instance, id, owner, procedure, init_param, nullptr, -1});
+    if (id != kConfigTemplate || !procedure || !g_user.player) return -1;
+
+    HWND dialog = CreateConfigDialog(procedure);
+    Find(dialog)->parent = owner;
+    g_user.dialog_box_calls.back().dialog = dialog;
+    InitDialog(dialog, init_param);
+    // A procedure may end the dialog while it opens; then the player never sees it.
+    if (!Find(dialog)->ended) g_user.player(dialog);
+    Window* w = Find(dialog);
+    INT_PTR result = w->ended ? w->end_result : -1;
+    g_user.dialog_box_calls.back().result = result;
+    return result;
+}
+
+BOOL SetText(HWND window, const std::string& text, CharSet char_set,
+             const std::u16string& wide_text) {
+    Window* w = Find(window);
+    if (!w) return FALSE;
+    w->text = text;
+    if (w->kind == ControlKind::Dialog) {
+        g_user.window_titles.push_back(text);
+        g_user.window_title_calls.push_back({window, char_set, wide_text});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 }  // namespace fake
 
 using fake::ControlKind;
@@ -209,21 +260,16 @@ using fake::Window;
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR dialog_template, HWND owner,
                                DLGPROC procedure, LPARAM init_param) {
-    uintptr_t id = reinterpret_cast<uintptr_t>(dialog_template);
-    if (id > 0xFFFF) id = 0;  // a name, not an integer resource
-    g_user.dialog_box_calls.push_back({instance, id, owner, procedure, init_param, nullptr, -1});
-    if (id != fake::kConfigTemplate || !procedure || !g_user.player) return -1;
+    return fake::RunDialog(fake::CharSet::Ansi, instance,
+                           reinterpret_cast<uintptr_t>(dialog_template), owner, procedure,
+                           init_param);
+}
 
-    HWND dialog = fake::CreateConfigDialog(procedure);
-    fake::Find(dialog)->parent = owner;
-    g_user.dialog_box_calls.back().dialog = dialog;
-    fake::InitDialog(dialog, init_param);
-    // A procedure may end the dialog while it opens; then the player never sees it.
-    if (!fake::Find(dialog)->ended) g_user.player(dialog);
-    Window* w = fake::Find(dialog);
-    INT_PTR result = w->ended ? w->end_result : -1;
-    g_user.dialog_box_calls.back().result = result;
-    return result;
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR dialog_template, HWND owner,
+                               DLGPROC procedure, LPARAM init_param) {
+    return fake::RunDialog(fake::CharSet::Unicode, instance,
+                           reinterpret_cast<uintptr_t>(dialog_template), owner, procedure,
+                           init_param);
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
@@ -306,11 +352,12 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
-    Window* w = fake::Find(window);
-    if (!w) return FALSE;
-    w->text = text ? text : "";
-    if (w->kind == ControlKind::Dialog) g_user.window_titles.push_back(w->text);
-    return TRUE;
+    return fake::SetText(window, text ? text : "", fake::CharSet::Ansi, std::u16string());
+}
+
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
+    std::u16string wide = fake::WideText(text);
+    return fake::SetText(window, fake::Cp932View(wide), fake::CharSet::Unicode, wide);
 }
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int size) {
@@ -367,7 +414,15 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    g_user.message_boxes.push_back(
-        {owner, text ? text : "", caption != nullptr, caption ? caption : "", type});
+    g_user.message_boxes.push_back({owner, text ? text : "", caption != nullptr,
+                                    caption ? caption : "", type, fake::CharSet::Ansi, u""});
+    return g_user.message_box_result;
+}
+
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    std::u16string wide = fake::WideText(text);
+    g_user.message_boxes.push_back({owner, fake::Cp932View(wide), caption != nullptr,
+                                    fake::Cp932View(fake::WideText(caption)), type,
+                                    fake::CharSet::Unicode, wide});
     return g_user.message_box_result;
 }

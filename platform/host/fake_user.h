@@ -2,12 +2,16 @@
 // a screen whose size the test sets, and a record of the calls that reach the player
 // (message boxes, titles, window placement, the end of a dialog).
 //
-// How a modal dialog runs here: DialogBoxParamA for template 104 (and only that one)
-// builds the fake dialog with template 104's controls, sends WM_INITDIALOG to the
-// procedure, then calls user().player with the dialog window. The player stands in for
-// the person at the screen: it drives the dialog with messages (fake::Press, or the
-// user32 calls themselves) and returns once EndDialog has been called. DialogBoxParamA
-// then returns the EndDialog result. It returns -1 (after recording the call) for any
+// The stand-in is a Japanese system: its ANSI code page is 932. A text given to a Unicode
+// call (the W functions) is kept as UTF-16 in the record of the call, and, converted to code
+// page 932, wherever the ANSI calls read it back.
+//
+// How a modal dialog runs here: DialogBoxParamA or DialogBoxParamW for template 104 (and
+// only that one) builds the fake dialog with template 104's controls, sends WM_INITDIALOG
+// to the procedure, then calls user().player with the dialog window. The player stands in
+// for the person at the screen: it drives the dialog with messages (fake::Press, or the
+// user32 calls themselves) and returns once EndDialog has been called. The call then
+// returns the EndDialog result. It returns -1 (after recording the call) for any
 // other template, when no player is set (the dialog is then not built at all), and when
 // the player returns with the dialog still open. Windows live until reset_user().
 #pragma once
@@ -41,14 +45,18 @@ struct Window {
     INT_PTR end_result = 0;
 };
 
+// Which of a call's two versions the program used.
+enum class CharSet { Ansi, Unicode };
+
 struct DialogBoxCall {
+    CharSet char_set;
     HINSTANCE instance;
-    uintptr_t template_id;  // MAKEINTRESOURCEA value; 0 when a name was passed
+    uintptr_t template_id;  // MAKEINTRESOURCE value; 0 when a name was passed
     HWND owner;
     DLGPROC procedure;
     LPARAM init_param;
     HWND dialog;     // the dialog built, or nullptr
-    INT_PTR result;  // what DialogBoxParamA returned
+    INT_PTR result;  // what the call returned
 };
 
 struct EndDialogCall {
@@ -58,10 +66,18 @@ struct EndDialogCall {
 
 struct MessageBoxCall {
     HWND owner;
-    std::string text;
+    std::string text;  // as code page 932 bytes, whichever call was used
     bool has_caption;  // false: nullptr was passed, the system's default caption
     std::string caption;
     UINT type;
+    CharSet char_set = CharSet::Ansi;
+    std::u16string wide_text;  // MessageBoxW: the text as given; MessageBoxA: empty
+};
+
+struct WindowTitleCall {
+    HWND window;
+    CharSet char_set;
+    std::u16string wide_text;  // SetWindowTextW: the text as given; SetWindowTextA: empty
 };
 
 struct SetWindowPosCall {
@@ -83,7 +99,8 @@ struct UserState {
     std::vector<EndDialogCall> end_dialog_calls;
     std::vector<MessageBoxCall> message_boxes;
     std::vector<SetWindowPosCall> set_window_pos_calls;
-    std::vector<std::string> window_titles;  // every SetWindowTextA on a dialog, in order
+    std::vector<std::string> window_titles;  // every title set on a dialog, as code page 932
+    std::vector<WindowTitleCall> window_title_calls;  // the same calls, how they were made
 };
 
 UserState& user();

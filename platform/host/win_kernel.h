@@ -1,4 +1,5 @@
-// kernel32 stand-in: files, mapped onto the host's files.
+// kernel32 stand-in: files, mapped onto the host's files, and the conversion of code page
+// 932 text to UTF-16.
 #pragma once
 
 #include <cstdio>
@@ -33,7 +34,11 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_HANDLE_DISK_FULL 39
+#define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_NO_UNICODE_TRANSLATION 1113
+
+#define MB_ERR_INVALID_CHARS 0x00000008u
 
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);
@@ -47,6 +52,11 @@ BOOL WINAPI CloseHandle(HANDLE object);
 BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL WINAPI DeleteFileA(LPCSTR name);
 DWORD WINAPI GetFileAttributesA(LPCSTR name);
+
+// Code page 932 only. Unlike Windows, bytes that are no code page 932 text are always
+// refused (ERROR_NO_UNICODE_TRANSLATION), whether MB_ERR_INVALID_CHARS is given or not.
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                               int wide_size);
 
 // The C runtime's names for a stream's descriptor and for forcing it to disk.
 int _fileno(FILE* stream);

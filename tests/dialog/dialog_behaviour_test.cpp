@@ -3,6 +3,7 @@
 // given back on the way out.
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "dialog/ConfigDlgProc.h"
@@ -10,32 +11,22 @@
 #include "input/MoxDiInput.h"
 #include "resources/resource_ids.h"
 #include "settings/MoxIni.h"
+#include "tests/support/windows_check.h"
 
 namespace {
 
-int g_failures = 0;
-
-#define CHECK(cond, ...)                                              \
-    do {                                                              \
-        if (!(cond)) {                                                \
-            ++g_failures;                                             \
-            printf("%s:%d: failed: %s: ", __FILE__, __LINE__, #cond); \
-            printf(__VA_ARGS__);                                      \
-            printf("\n");                                             \
-        }                                                             \
-    } while (0)
-
-// "VelvetMoths～銀砂時計～ Config KAZ7" in code page 932.
-const char kTitle932[] = "VelvetMoths\x81\x60\x8b\xe2\x8d\xbb\x8e\x9e\x8c\x76\x81\x60 Config KAZ7";
+// The title as a Japanese Windows shows it; code page 932's "～" is U+FF5E there.
+const wchar_t kTitle[] = L"VelvetMoths\uFF5E銀砂時計\uFF5E Config KAZ7";
 
 // The template's tab stops, in template order.
 const int kTabOrder[] = {1020, 1028, 1012, 1022, 1030, 1032, 1034, 1023, 1031, 1033,
                          1035, 1011, 1013, 1010, 1003, 1009, 1001, 1016, 1,    1002};
 
 void CheckOpenDialog(HWND dialog) {
-    char title[128] = {};
-    GetWindowTextA(dialog, title, sizeof title);
-    CHECK(strcmp(title, kTitle932) == 0, "title");
+    // Read as UTF-16: it must be Japanese whatever the system's ANSI code page (GetACP()).
+    wchar_t title[128] = {};
+    GetWindowTextW(dialog, title, 128);
+    CHECK(wcscmp(title, kTitle) == 0, "title, ANSI code page %u", GetACP());
 
     for (int id : {IDC_PLAYER1_PAD, IDC_PLAYER2_PAD}) {
         HWND box = GetDlgItem(dialog, id);
@@ -85,7 +76,7 @@ int main() {
     for (int command : {IDC_EXIT, IDCANCEL, IDOK}) {
         g_launch = 0;
         HWND dialog =
-            CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+            CreateDialogParamW(g_instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
         CHECK(dialog != nullptr, "CreateDialogParam failed: %lu", GetLastError());
         if (!dialog) break;
         CheckOpenDialog(dialog);
@@ -95,6 +86,5 @@ int main() {
               static_cast<long>(g_launch));
         DestroyWindow(dialog);
     }
-    printf("%s: %d failure(s)\n", g_failures ? "FAILED" : "passed", g_failures);
-    return g_failures ? 1 : 0;
+    return windows_check::Finish();
 }

@@ -89,3 +89,9 @@ constexpr char kButtonRange932[] =
     "\x83\x7b\x83\x5e\x83\x93\x82\xcc\x90\xdd\x92\xe8\x92\x6c\x82\xcd"
     "1\x81\x60"
     "16\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
+
+// The same texts as a Japanese Windows shows them, written as UTF-16. Code page 932's
+// "～" (0x8160) is the full-width tilde U+FF5E there.
+constexpr char16_t kTitleText[] = u"VelvetMoths\uFF5E銀砂時計\uFF5E Config KAZ7";
+constexpr char16_t kSameDeviceText[] = u"1Playerと2Playerが同じコントローラーです.";
+constexpr char16_t kButtonRangeText[] = u"ボタンの設定値は1\uFF5E16の範囲にしてください.";

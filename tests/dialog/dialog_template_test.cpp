@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "platform.h"
+#include "tests/support/windows_check.h"
 #include "resources/resource_ids.h"
 
 namespace {
-
-int g_failures = 0;
-
-#define CHECK(cond, ...)                                              \
-    do {                                                              \
-        if (!(cond)) {                                                \
-            ++g_failures;                                             \
-            printf("%s:%d: failed: %s: ", __FILE__, __LINE__, #cond); \
-            printf(__VA_ARGS__);                                      \
-            printf("\n");                                             \
-        }                                                             \
-    } while (0)
 
 constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
@@ -339,6 +328,5 @@ int main() {
     CheckBuiltDialog();
     CheckIcon();
     CheckManifest();
-    printf("%s: %d failure(s)\n", g_failures ? "FAILED" : "passed", g_failures);
-    return g_failures ? 1 : 0;
+    return windows_check::Finish();
 }

@@ -1,4 +1,4 @@
-// The dialog run modally the way WinMain runs it, through the stand-in's DialogBoxParamA.
+// The dialog run modally the way WinMain runs it, through the stand-in's DialogBoxParamW.
 #include "dialog_fixture.h"
 
 namespace {
@@ -6,7 +6,7 @@ namespace {
 using ModalDialogTest = DialogTest;
 
 INT_PTR RunConfigDialog() {
-    return DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
+    return DialogBoxParamW(TestInstance(), MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
 }
 
 TEST_F(ModalDialogTest, StartButtonEndsWithOneAndRaisesTheLaunchFlag) {
@@ -45,6 +45,11 @@ TEST_F(ModalDialogTest, WarningsKeepTheDialogOpenUntilEsc) {
     ASSERT_EQ(fake::user().message_boxes.size(), 2u);
     EXPECT_EQ(fake::user().message_boxes[0].text, kSameDevice932);
     EXPECT_EQ(fake::user().message_boxes[1].text, kButtonRange932);
+    for (const fake::MessageBoxCall& box : fake::user().message_boxes) {
+        EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
+    }
+    EXPECT_EQ(fake::user().message_boxes[0].wide_text, kSameDeviceText);
+    EXPECT_EQ(fake::user().message_boxes[1].wide_text, kButtonRangeText);
     EXPECT_EQ(fake::user().end_dialog_calls.size(), 1u);
     EXPECT_EQ(g_launch, 0);
 }

@@ -10,6 +10,9 @@ using OpenCloseTest = DialogTest;
 TEST_F(OpenCloseTest, OpeningSetsTitleAndDeviceBoxes) {
     EXPECT_EQ(Open(), 1);
     EXPECT_EQ(fake::user().window_titles, std::vector<std::string>{kTitle932});
+    ASSERT_EQ(fake::user().window_title_calls.size(), 1u);
+    EXPECT_EQ(fake::user().window_title_calls[0].char_set, fake::CharSet::Unicode);
+    EXPECT_EQ(fake::user().window_title_calls[0].wide_text, kTitleText);
     const std::vector<std::string> items = {"Keyboard", "Joystick1", "Joystick2"};
     EXPECT_EQ(fake::Control(dialog, IDC_PLAYER1_PAD)->items, items);
     EXPECT_EQ(fake::Control(dialog, IDC_PLAYER2_PAD)->items, items);

@@ -53,6 +53,7 @@ TEST_F(StartButtonTest, EachFieldIsReadByItsFirstThreeCharactersAndMustHoldOneTo
                 ASSERT_EQ(WarningCount(), 1);
                 const fake::MessageBoxCall& box = fake::user().message_boxes[0];
                 EXPECT_EQ(box.text, kButtonRange932);
+                EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
                 EXPECT_EQ(box.owner, dialog);
                 EXPECT_FALSE(box.has_caption);
                 EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));

@@ -145,6 +145,20 @@ std::wstring LauncherSession::Text(int id) const {
     return WindowText(GetDlgItem(dialog_, id));
 }
 
+std::vector<ControlSeen> LauncherSession::Controls() const {
+    std::vector<ControlSeen> controls;
+    for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        ControlSeen seen;
+        seen.id = GetDlgCtrlID(child);
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        seen.class_name = name;
+        seen.text = WindowText(child);
+        controls.push_back(seen);
+    }
+    return controls;
+}
+
 void LauncherSession::SetText(int id, const std::wstring& text) const {
     SendDlgItemMessageW(dialog_, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -12,6 +13,13 @@ struct MessageBoxSeen {
     bool found = false;
     std::wstring text;
     HWND owner = nullptr;
+};
+
+// One control of the dialog as another program sees it.
+struct ControlSeen {
+    int id = 0;
+    std::wstring class_name;
+    std::wstring text;
 };
 
 class LauncherSession {
@@ -37,6 +45,8 @@ class LauncherSession {
     std::wstring Item(int id, int item) const;
     int ItemCount(int id) const;
     std::wstring Text(int id) const;
+    // Every control of the dialog, in z-order (top first), with its text as UTF-16.
+    std::vector<ControlSeen> Controls() const;
     void SetText(int id, const std::wstring& text) const;
 
     // A button that opens no message box: returns after the dialog has handled it.

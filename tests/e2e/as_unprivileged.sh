@@ -4,7 +4,8 @@
 #   as_unprivileged.sh <program.exe> [arguments...]
 # Run as root, it makes the user "kaz7-e2e" if needed, a Wine prefix of that user's own
 # in the display of the caller, and copies every argument ending in ".exe" to where that
-# user can read it. Run as anyone else, it runs the program directly.
+# user can read it. Run as anyone else, it runs the program directly. The program runs in
+# the caller's locale (LANG, LC_ALL), or in the Japanese one when none is set.
 set -eu
 if [ "$(id -u)" -ne 0 ]; then
     exec wine "$@"
@@ -25,12 +26,13 @@ done
 shift "$count"
 chown -R "$user" "$work"
 
+lang=${LC_ALL:-${LANG:-ja_JP.UTF-8}}
 wine=$(command -v wine)
 wineserver=$(command -v wineserver)
 as_user() {
     runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" \
         PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$work/prefix" WINEARCH=win32 \
-        WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"
+        WINEDEBUG=-all LANG="$lang" LC_ALL="$lang" "$@"
 }
 cleanup() {
     as_user "$wineserver" -k >/dev/null 2>&1 || true

@@ -39,4 +39,18 @@ std::string Printable(const std::string& bytes) {
     return out;
 }
 
+std::string PrintableWide(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
 }  // namespace e2e

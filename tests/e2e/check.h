@@ -12,6 +12,8 @@ int Failures();
 
 // A byte string made readable: printable ASCII as is, CR and LF as \r \n, the rest as \xNN.
 std::string Printable(const std::string& bytes);
+// A text read from a window made readable: printable ASCII as is, the rest as \uNNNN.
+std::string PrintableWide(const std::wstring& text);
 
 }  // namespace e2e
 
@@ -21,6 +23,11 @@ std::string Printable(const std::string& bytes);
     ::e2e::Check(std::string(actual) == std::string(expected), __FILE__, __LINE__,                \
                  std::string(#actual) + " is \"" + ::e2e::Printable(actual) + "\", expected \"" + \
                      ::e2e::Printable(expected) + "\"")
+// For texts read from windows, compared as UTF-16.
+#define E2E_CHECK_WIDE(actual, expected)                                             \
+    ::e2e::Check(std::wstring(actual) == std::wstring(expected), __FILE__, __LINE__, \
+                 std::string(#actual) + " is \"" + ::e2e::PrintableWide(actual) +    \
+                     "\", expected \"" + ::e2e::PrintableWide(expected) + "\"")
 // For numbers.
 #define E2E_CHECK_NUM(actual, expected)                                                        \
     ::e2e::Check(static_cast<long long>(actual) == static_cast<long long>(expected), __FILE__, \

@@ -1,5 +1,7 @@
 // Plays the player against the real config.exe under Wine, one scenario a run:
-//   e2e_driver <scenario> <config.exe> <stub game.exe>
+//   e2e_driver <scenario> <config.exe> <stub game.exe> [ANSI code page]
+// The launcher inherits the driver's locale; given a code page, the run first checks that
+// it is the one in force, so a run meant for another system can't pass on a Japanese one.
 // Each scenario gets a fresh game folder holding config.exe (and the stub game as
 // "kaz7.exe", and maybe a "kaz7.ini"), starts the launcher from another folder that holds
 // a decoy "kaz7.exe" and "kaz7.ini", plays the dialog, and checks the exit code, the
@@ -10,8 +12,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GameFolder.h"
 #include "LauncherSession.h"
@@ -57,6 +61,37 @@ const char kCannotWriteSettings[] =
 // "ゲームを起動できません."
 const char kCannotStartGame[] =
     "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
+// The dialog template's texts, as a Japanese Windows shows them: its group boxes, labels,
+// check boxes and buttons, in template order.
+const wchar_t* const kTemplateTexts[] = {
+    L"操作設定",
+    L"1 Player",
+    L"2 Player",
+    L"サウンド関連",
+    L"Sound",
+    L"ボタン設定",
+    L"Joystick1 ボタン設定",
+    L"A:",
+    L"B:",
+    L"X:",
+    L"START:",
+    L"Joystick2 ボタン設定",
+    L"A:",
+    L"B:",
+    L"X:",
+    L"START:",
+    L"R8G8B8",
+    L"Vsync",
+    L"Draw Edge",
+    L"Fullscreen",
+    L"Depth 24bit",
+    L"デフォルト設定",
+    L"High",
+    L"Low",
+    L"ゲーム開始",
+    L"Exit",
+};
+
 // "表示/ゲーム": the first folder name ends with a byte 0x5C ("\") that is no separator.
 const char kJapaneseFolder[] = "\x95\x5c\x8e\xa6/\x83Q\x81[\x83\x80";
 
@@ -148,11 +183,30 @@ void ExpectShown(const LauncherSession& run, const ShownSettings& want, const ch
     }
 }
 
+// The texts are read as UTF-16 and must be the Japanese ones whatever the system's ANSI
+// code page: the launcher's code page 932 bytes as Windows converts them.
+void ExpectTemplateTexts(const LauncherSession& run) {
+    std::vector<std::wstring> texts;
+    for (const ControlSeen& control : run.Controls()) {
+        // The device boxes and the number fields hold settings, not texts of the template.
+        if (lstrcmpiW(control.class_name.c_str(), L"ComboBox") == 0 ||
+            lstrcmpiW(control.class_name.c_str(), L"Edit") == 0) {
+            continue;
+        }
+        texts.push_back(control.text);
+    }
+    const size_t count = sizeof kTemplateTexts / sizeof kTemplateTexts[0];
+    E2E_CHECK_NUM(texts.size(), count);
+    for (size_t i = 0; i < count && i < texts.size(); ++i) {
+        E2E_CHECK_WIDE(texts[i], kTemplateTexts[i]);
+    }
+}
+
 // A warning of the dialog: owned by it, and the dialog stays open after it.
 void ExpectDialogWarning(LauncherSession& run, const char* text) {
     MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
     if (!E2E_CHECK(box.found, "a warning shows")) return;
-    E2E_CHECK_TEXT(ToCp932(box.text), text);
+    E2E_CHECK_WIDE(box.text, FromCp932(text));
     E2E_CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
     E2E_CHECK(run.DialogOpen(), "the dialog stays open after the warning");
 }
@@ -178,7 +232,8 @@ void HighThenExit(LauncherSession& run, const GameFolder&) {
 }
 
 void FirstRunStart(LauncherSession& run, const GameFolder&) {
-    E2E_CHECK_TEXT(ToCp932(run.Title()), kTitle);
+    E2E_CHECK_WIDE(run.Title(), FromCp932(kTitle));
+    ExpectTemplateTexts(run);
     const char* items[3] = {"Keyboard", "Joystick1", "Joystick2"};
     for (int box : {kPlayer1, kPlayer2}) {
         E2E_CHECK_NUM(run.ItemCount(box), 3);
@@ -439,7 +494,7 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
         if (E2E_CHECK(box.found, "the launcher's warning shows")) {
-            E2E_CHECK_TEXT(ToCp932(box.text), s.launcher_warning);
+            E2E_CHECK_WIDE(box.text, FromCp932(s.launcher_warning));
             E2E_CHECK(box.owner == nullptr, "the launcher's warning has no owner");
         }
     }
@@ -489,7 +544,7 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
 }
 
 HWND FindLauncherDialog() {
-    return FindWindowA("#32770", kTitle);
+    return FindWindowW(L"#32770", FromCp932(kTitle).c_str());
 }
 
 int WaitDialog() {
@@ -528,9 +583,14 @@ int CloseDialog() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "wait-dialog") == 0) return e2e::WaitDialog();
     if (argc == 2 && std::strcmp(argv[1], "close-dialog") == 0) return e2e::CloseDialog();
-    if (argc != 4) {
-        std::printf("usage: e2e_driver <scenario> <config.exe> <stub game.exe>\n");
+    if (argc != 4 && argc != 5) {
+        std::printf("usage: e2e_driver <scenario> <config.exe> <stub game.exe> [ANSI code page]\n");
         return 2;
+    }
+    if (argc == 5 && GetACP() != std::strtoul(argv[4], nullptr, 10)) {
+        std::printf("the ANSI code page is %u, not %s: the locale was not passed on\n", GetACP(),
+                    argv[4]);
+        return 1;
     }
     const e2e::Scenario* scenario = e2e::FindScenario(argv[1]);
     if (!scenario) {

@@ -4,14 +4,13 @@
 #include <cstdio>
 
 #include "input/MoxDiInput.h"
+#include "tests/support/windows_check.h"
 
 namespace {
 
-int g_failures = 0;
-
 void Check(bool ok, const char* what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    if (!ok) ++g_failures;
+    CHECK(ok, "%s", what);
 }
 
 bool AllNull(const MoxDiInput& input) {
@@ -49,6 +48,5 @@ int main() {
     Check(AllNull(g_input), "device pointers null after Release");
 
     if (window) DestroyWindow(window);
-    std::printf("%d failure(s)\n", g_failures);
-    return g_failures ? 1 : 0;
+    return windows_check::Finish();
 }

@@ -192,6 +192,8 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
 
         ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
         const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
+        // A Unicode dialog: its template's Japanese texts read right on any system.
+        EXPECT_EQ(dialog.char_set, fake::CharSet::Unicode);
         EXPECT_EQ(dialog.instance, instance);
         EXPECT_EQ(dialog.template_id, static_cast<uintptr_t>(IDD_CONFIG));
         EXPECT_EQ(dialog.owner, nullptr);
@@ -214,6 +216,7 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         std::vector<fake::MessageBoxCall> warnings;
         for (const fake::MessageBoxCall& box : fake::user().message_boxes) {
             if (box.owner == nullptr) warnings.push_back(box);
+            EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
         }
         if (s.warning) {
             ASSERT_EQ(warnings.size(), 1u);

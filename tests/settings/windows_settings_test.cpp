@@ -6,18 +6,9 @@
 
 #include "platform.h"
 #include "settings/MoxIni.h"
+#include "tests/support/windows_check.h"
 
 namespace {
-
-int g_failures = 0;
-
-#define CHECK(cond)                                                              \
-    do {                                                                         \
-        if (!(cond)) {                                                           \
-            std::printf("%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++g_failures;                                                        \
-        }                                                                        \
-    } while (0)
 
 const char kHighFile[] =
     "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
@@ -122,6 +113,5 @@ int main() {
     LockedFileIsKept(dir);
     DeleteFileA((dir + "\\kaz7.ini").c_str());
     RemoveDirectoryA(dir.c_str());
-    std::printf("%s: %d failed check(s)\n", g_failures ? "FAIL" : "ok", g_failures);
-    return g_failures ? 1 : 0;
+    return windows_check::Finish();
 }

@@ -1,0 +1,14 @@
+// Code page 932 (the stand-in system's ANSI code page) to UTF-16 and back, through the
+// host's iconv. Used by the kernel32 and user32 stand-ins.
+#pragma once
+
+#include <string>
+
+namespace fake {
+
+// False when `bytes` is no code page 932 text.
+bool Cp932ToUtf16(const std::string& bytes, std::u16string* text);
+// False when `text` holds a character code page 932 lacks.
+bool Utf16ToCp932(const std::u16string& text, std::string* bytes);
+
+}  // namespace fake
