@@ -21,27 +21,10 @@
 #include "LauncherSession.h"
 #include "SavedSettings.h"
 #include "check.h"
+#include "dialog_controls.h"
 
 namespace e2e {
 namespace {
-
-// Control identifiers of the dialog.
-enum Control {
-    kStart = 1,
-    kHigh = 1001,
-    kExit = 1002,
-    kFullscreen = 1003,
-    kDepth24 = 1009,
-    kDrawEdge = 1010,
-    kR8G8B8 = 1011,
-    kSound = 1012,
-    kVsync = 1013,
-    kLow = 1016,
-    kPlayer1 = 1020,
-    kPlayer2 = 1028,
-};
-const int kPad1[4] = {1022, 1030, 1032, 1034};
-const int kPad2[4] = {1023, 1031, 1033, 1035};
 
 // The launcher's texts, in code page 932.
 // "VelvetMoths～銀砂時計～ Config KAZ7"

@@ -1,24 +1,13 @@
 // The launcher's controls and its warnings, as the player meets them.
 #pragma once
 
+#include "dialog_controls.h"
+
 namespace reliability {
 
-enum Control {
-    kStart = 1,
-    kHigh = 1001,
-    kExit = 1002,
-    kFullscreen = 1003,
-    kDepth24 = 1009,
-    kDrawEdge = 1010,
-    kR8G8B8 = 1011,
-    kSound = 1012,
-    kVsync = 1013,
-    kLow = 1016,
-    kPlayer1 = 1020,
-    kPlayer2 = 1028,
-};
 // A, B, X and START of Joystick1, then of Joystick2: the order the start button reads them.
-const int kPadFields[8] = {1022, 1030, 1032, 1034, 1023, 1031, 1033, 1035};
+const int kPadFields[8] = {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START,
+                           IDC_PAD2_A, IDC_PAD2_B, IDC_PAD2_X, IDC_PAD2_START};
 const int kCheckBoxes[6] = {kFullscreen, kR8G8B8, kVsync, kDepth24, kDrawEdge, kSound};
 
 // Code page 932. One object each (inline), so that a warning can be told by its address.
