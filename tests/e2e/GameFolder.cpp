@@ -88,4 +88,15 @@ bool RemoveTree(const std::string& folder) {
     return RemoveDirectoryA(folder.c_str()) && ok;
 }
 
+std::string WindowsPath(const char* path) {
+    std::string out = path;
+    if (!out.empty() && out[0] == '/') {
+        out = "Z:" + out;
+        for (char& c : out) {
+            if (c == '/') c = '\\';
+        }
+    }
+    return out;
+}
+
 }  // namespace e2e

@@ -35,5 +35,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes);
 bool ReadBytes(const std::string& path, std::string* bytes);
 bool FileExists(const std::string& path);
 bool RemoveTree(const std::string& folder);
+// A program's path as the driver is given it (a Linux path under Wine) as a Windows path.
+std::string WindowsPath(const char* path);
 
 }  // namespace e2e

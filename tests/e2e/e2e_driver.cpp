@@ -415,18 +415,6 @@ const Scenario* FindScenario(const std::string& name) {
 // A decoy beside the folder the launcher is started from: neither may ever be touched.
 const char kDecoyIni[] = "VER=KAZ7\r\nSOUND=0\r\n";
 
-// Windows path of a program given as a host path.
-std::string WindowsPath(const char* path) {
-    std::string out = path;
-    if (!out.empty() && out[0] == '/') {
-        out = "Z:" + out;
-        for (char& c : out) {
-            if (c == '/') c = '\\';
-        }
-    }
-    return out;
-}
-
 bool SameFolder(std::string a, std::string b) {
     while (!a.empty() && a.back() == '\\') a.pop_back();
     while (!b.empty() && b.back() == '\\') b.pop_back();

@@ -11,21 +11,10 @@
 #include <string>
 
 #include "cases.h"
+#include "GameFolder.h"
 #include "check.h"
 
 namespace {
-
-// Windows path of a program given as a Linux path.
-std::string WindowsPath(const char* path) {
-    std::string out = path;
-    if (!out.empty() && out[0] == '/') {
-        out = "Z:" + out;
-        for (char& c : out) {
-            if (c == '/') c = '\\';
-        }
-    }
-    return out;
-}
 
 int Usage() {
     std::printf(
@@ -43,8 +32,8 @@ int main(int argc, char** argv) {
     const bool seeded = group == "kills" || group == "sessions";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
-    programs.config = WindowsPath(argv[argc - 2]);
-    programs.stub = WindowsPath(argv[argc - 1]);
+    programs.config = e2e::WindowsPath(argv[argc - 2]);
+    programs.stub = e2e::WindowsPath(argv[argc - 1]);
     const DWORD start = GetTickCount();
     if (group == "disk_full") {
         reliability::DiskFull(programs);
