@@ -18,10 +18,15 @@ kaz7_wine_bits() {
 
 kaz7_wine_use_bits() {
     if [ "$1" = 64 ]; then
-        shim=/tmp/kaz7-wine64-bin
+        shim=/tmp/kaz7-wine64-bin-$(id -u)
         mkdir -p "$shim"
-        ln -sf /usr/lib/wine/wine64 "$shim/wine"
-        ln -sf /usr/lib/wine/wineserver64 "$shim/wineserver"
+        # Scripts, not links: the loader finds its helpers beside the name it was run by.
+        # Each is written aside and renamed into place, as other runs may be using it.
+        printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$shim/wine.$$"
+        printf '#!/bin/sh\nexec /usr/lib/wine/wineserver64 -p0 "$@"\n' >"$shim/wineserver.$$"
+        chmod 755 "$shim/wine.$$" "$shim/wineserver.$$"
+        mv -f "$shim/wine.$$" "$shim/wine"
+        mv -f "$shim/wineserver.$$" "$shim/wineserver"
         case ":$PATH:" in *":$shim:"*) ;; *) PATH="$shim:$PATH" ;; esac
         export PATH WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
     else
