@@ -46,16 +46,22 @@ kaz7_wine_boot() {
     WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
         /d 'IPAPGothic' /f >/dev/null 2>&1
     WINEPREFIX="$1" wineserver -w || true
+    # A boot that failed leaves a prefix without its registry or Windows folder.
+    [ -f "$1/system.reg" ] && [ -d "$1/drive_c/windows" ]
 }
 
-# Fills the empty folder $1 with a copy of a booted prefix. Booting takes seconds natively
-# but minutes where 32-bit Wine runs under emulation, so one booted prefix per user and
-# Wine version is kept as a template.
+# Fills the empty folder $1 with a copy of a booted prefix. A boot costs ten seconds and
+# more, a copy one or two, so one booted prefix per user, Wine and word size is kept as a
+# template.
 kaz7_wine_copy_template() {
     template="${KAZ7_WINE_TEMPLATE:-/var/tmp/kaz7-wine-template-$(id -u)-$WINEARCH-$(wine --version | tr -c 'A-Za-z0-9.\n-' _)}"
     if [ ! -e "$template/.kaz7-booted" ]; then
         fresh=$(mktemp -d /var/tmp/kaz7-wine-boot.XXXXXX)
-        kaz7_wine_boot "$fresh"
+        if ! kaz7_wine_boot "$fresh"; then
+            echo "wine-env: Wine could not boot a prefix" >&2
+            rm -rf "$fresh"
+            return 1
+        fi
         touch "$fresh/.kaz7-booted"
         # Another run may have finished its own template first; either is as good.
         mv -T "$fresh" "$template" 2>/dev/null || rm -rf "$fresh"
