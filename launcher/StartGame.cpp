@@ -3,28 +3,36 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform.h"
-
 namespace {
 const char kGame[] = "kaz7.exe";
+
+// `ascii` with its terminator, one UTF-16 unit a character.
+void Widen(const char* ascii, WCHAR* wide) {
+    size_t i = 0;
+    do {
+        wide[i] = static_cast<WCHAR>(ascii[i]);
+    } while (ascii[i++] != '\0');
 }
+}  // namespace
 
-bool StartGame(const char* folder) {
-    const size_t folder_length = std::strlen(folder);
-    char* program = static_cast<char*>(std::malloc(folder_length + sizeof kGame));
+bool StartGame(const WCHAR* folder) {
+    size_t folder_length = 0;
+    while (folder[folder_length] != 0) ++folder_length;
+    WCHAR* program =
+        static_cast<WCHAR*>(std::malloc((folder_length + sizeof kGame) * sizeof(WCHAR)));
     if (!program) return false;
-    std::memcpy(program, folder, folder_length);
-    std::memcpy(program + folder_length, kGame, sizeof kGame);
+    std::memcpy(program, folder, folder_length * sizeof(WCHAR));
+    Widen(kGame, program + folder_length);
     // The game reads this as its command line; the system may write into the buffer.
-    char command_line[sizeof kGame];
-    std::memcpy(command_line, kGame, sizeof kGame);
+    WCHAR command_line[sizeof kGame];
+    Widen(kGame, command_line);
 
-    STARTUPINFOA startup;
+    STARTUPINFOW startup;
     std::memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started;
     std::memset(&started, 0, sizeof started);
-    const BOOL ok = CreateProcessA(program, command_line, nullptr, nullptr, FALSE, 0, nullptr,
+    const BOOL ok = CreateProcessW(program, command_line, nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &started);
     std::free(program);
     if (!ok) return false;

@@ -1,8 +1,10 @@
 // Starting the game once the settings are saved.
 #pragma once
 
+#include "platform.h"
+
 // Starts "kaz7.exe" from `folder` (the launcher's own folder, with its closing
 // separator) with the command line "kaz7.exe", inheriting the current directory and the
 // environment. Only that file is started, never a program of the same name elsewhere on
 // the search path. Does not wait for the game. Returns false when it could not start.
-bool StartGame(const char* folder);
+bool StartGame(const WCHAR* folder);

@@ -17,6 +17,7 @@
 namespace {
 const char kIniFile[] = "kaz7.ini";
 const char kVersion[] = "KAZ7";
+const WCHAR kLineBreak[] = {'\n', 0};
 
 // The dialog offers no Y, L and R for the joysticks: cleared, they never reach the file.
 void ClearUnusedJoystickButtons(MoxIni& ini) {
@@ -31,10 +32,16 @@ void ClearUnusedJoystickButtons(MoxIni& ini) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // "kaz7.ini" is always the one beside the program, wherever it was started from.
     const ModuleFolder folder;
-    SetCurrentDirectoryA(folder.Path());
-    OutputDebugStringA(folder.Path());
-    OutputDebugStringA("\n");
+    const bool in_own_folder = folder.Path()[0] != 0 && SetCurrentDirectoryW(folder.Path());
+    OutputDebugStringW(folder.Path());
+    OutputDebugStringW(kLineBreak);
     g_instance = instance;
+    // Anywhere else "kaz7.ini" would be a file the game never reads: the player is told,
+    // and no file is read or written.
+    if (!in_own_folder) {
+        ShowWarning(nullptr, kCannotOpenGameFolder);
+        return -1;
+    }
 
     if (g_ini.LoadIni(kIniFile, kVersion) != 0) {
         g_ini.SetDefaultHigh();

@@ -25,11 +25,9 @@ bool Convert(const char* to, const char* from, const char* in, size_t in_size, s
     return true;
 }
 
-}  // namespace
-
-bool Cp932ToUtf16(const std::string& bytes, std::u16string* text) {
+bool ToUtf16(const char* from, const std::string& bytes, std::u16string* text) {
     std::string utf16;
-    if (!Convert("UTF-16LE", "CP932", bytes.data(), bytes.size(), &utf16)) return false;
+    if (!Convert("UTF-16LE", from, bytes.data(), bytes.size(), &utf16)) return false;
     text->resize(utf16.size() / 2);
     for (size_t i = 0; i < text->size(); ++i) {
         (*text)[i] = static_cast<char16_t>(static_cast<unsigned char>(utf16[2 * i]) |
@@ -38,13 +36,31 @@ bool Cp932ToUtf16(const std::string& bytes, std::u16string* text) {
     return true;
 }
 
-bool Utf16ToCp932(const std::u16string& text, std::string* bytes) {
+bool FromUtf16(const char* to, const std::u16string& text, std::string* bytes) {
     std::string utf16;
     for (char16_t c : text) {
         utf16 += static_cast<char>(c & 0xFF);
         utf16 += static_cast<char>(c >> 8);
     }
-    return Convert("CP932", "UTF-16LE", utf16.data(), utf16.size(), bytes);
+    return Convert(to, "UTF-16LE", utf16.data(), utf16.size(), bytes);
+}
+
+}  // namespace
+
+bool Cp932ToUtf16(const std::string& bytes, std::u16string* text) {
+    return ToUtf16("CP932", bytes, text);
+}
+
+bool Utf16ToCp932(const std::u16string& text, std::string* bytes) {
+    return FromUtf16("CP932", text, bytes);
+}
+
+bool Utf8ToUtf16(const std::string& bytes, std::u16string* text) {
+    return ToUtf16("UTF-8", bytes, text);
+}
+
+bool Utf16ToUtf8(const std::u16string& text, std::string* bytes) {
+    return FromUtf16("UTF-8", text, bytes);
 }
 
 }  // namespace fake

@@ -10,5 +10,8 @@ namespace fake {
 bool Cp932ToUtf16(const std::string& bytes, std::u16string* text);
 // False when `text` holds a character code page 932 lacks.
 bool Utf16ToCp932(const std::u16string& text, std::string* bytes);
+// Host paths are UTF-8; the Unicode calls take UTF-16. False on a broken sequence.
+bool Utf8ToUtf16(const std::string& bytes, std::u16string* text);
+bool Utf16ToUtf8(const std::u16string& text, std::string* bytes);
 
 }  // namespace fake

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "fake_code_page.h"
 #include "fake_kernel.h"
 
 namespace fake {
@@ -130,4 +131,103 @@ BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
 // Code page 932 (Shift-JIS), the program's ANSI code page.
 BOOL WINAPI IsDBCSLeadByte(BYTE test_char) {
     return (test_char >= 0x81 && test_char <= 0x9F) || (test_char >= 0xE0 && test_char <= 0xFC);
+}
+
+namespace fake {
+namespace {
+std::u16string WideText(LPCWSTR text) {
+    return text ? std::u16string(text) : std::u16string();
+}
+// A UTF-16 path as a host path; empty when it is no UTF-16 text.
+std::string HostPath(const std::u16string& path) {
+    std::string bytes;
+    return Utf16ToUtf8(path, &bytes) ? bytes : std::string();
+}
+// The first word of a command line, as FirstWord.
+std::u16string FirstWideWord(const std::u16string& command_line) {
+    return command_line.substr(0, command_line.find(u' '));
+}
+}  // namespace
+}  // namespace fake
+
+DWORD WINAPI GetModuleFileNameW(HMODULE, LPWSTR file_name, DWORD size) {
+    g_process.wide_module_file_name_sizes.push_back(size);
+    std::u16string path;
+    if (g_process.fail_module_file_name || size == 0 ||
+        !fake::Utf8ToUtf16(g_process.module_path, &path)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (path.size() >= size) {
+        // Too small: the path is cut to fit with its terminator, and the full size returned.
+        std::memcpy(file_name, path.data(), (size - 1) * sizeof(WCHAR));
+        file_name[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(file_name, path.c_str(), (path.size() + 1) * sizeof(WCHAR));
+    SetLastError(NO_ERROR);
+    return static_cast<DWORD>(path.size());
+}
+
+BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path) {
+    g_process.wide_set_directory_calls.push_back(path);
+    if (g_process.fail_set_current_directory) {
+        SetLastError(g_process.set_current_directory_error);
+        return FALSE;
+    }
+    const std::string host_path = fake::HostPath(path);
+    if (host_path.empty() || chdir(host_path.c_str()) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WINAPI OutputDebugStringW(LPCWSTR text) {
+    g_process.wide_debug_output += text;
+}
+
+BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
+                           LPSECURITY_ATTRIBUTES process_attributes,
+                           LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
+                           DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
+                           LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information) {
+    fake::CreateProcessWCall call;
+    call.has_application_name = application_name != nullptr;
+    call.application_name = fake::WideText(application_name);
+    call.has_command_line = command_line != nullptr;
+    call.command_line = fake::WideText(command_line);
+    call.process_attributes_null = process_attributes == nullptr;
+    call.thread_attributes_null = thread_attributes == nullptr;
+    call.inherit_handles = inherit_handles;
+    call.creation_flags = creation_flags;
+    call.environment_null = environment == nullptr;
+    call.has_current_directory = current_directory != nullptr;
+    call.current_directory = fake::WideText(current_directory);
+    if (startup_info) {
+        call.startup_info_size = startup_info->cb;
+        call.startup_info_otherwise_zero =
+            fake::AllZero(reinterpret_cast<BYTE*>(startup_info) + 4, sizeof(STARTUPINFOW) - 4);
+    }
+    call.inherited_directory = fake::HostCurrentDirectory();
+    g_process.wide_create_process_calls.push_back(call);
+
+    const std::string program = fake::HostPath(
+        application_name ? call.application_name : fake::FirstWideWord(call.command_line));
+    if (g_process.fail_create_process) {
+        SetLastError(g_process.create_process_error);
+        return FALSE;
+    }
+    if (program.empty() || access(program.c_str(), F_OK) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    process_information->hProcess = fake::OpenHandle();
+    process_information->hThread = fake::OpenHandle();
+    process_information->dwProcessId = 4242;
+    process_information->dwThreadId = 4243;
+    g_process.started_handles.push_back(process_information->hProcess);
+    g_process.started_handles.push_back(process_information->hThread);
+    return TRUE;
 }

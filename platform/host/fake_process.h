@@ -30,6 +30,24 @@ struct CreateProcessCall {
     std::string inherited_directory;
 };
 
+// One CreateProcessW call: its texts exactly as the system received them, in UTF-16.
+struct CreateProcessWCall {
+    bool has_application_name = false;
+    std::u16string application_name;
+    bool has_command_line = false;
+    std::u16string command_line;
+    bool process_attributes_null = false;
+    bool thread_attributes_null = false;
+    BOOL inherit_handles = FALSE;
+    DWORD creation_flags = 0;
+    bool environment_null = false;
+    bool has_current_directory = false;
+    std::u16string current_directory;
+    DWORD startup_info_size = 0;
+    bool startup_info_otherwise_zero = false;
+    std::string inherited_directory;
+};
+
 struct ProcessState {
     // What GetModuleFileNameA reports; a host path lets SetCurrentDirectoryA really go
     // there, a Windows-style path makes it fail as a folder that does not exist.
@@ -40,7 +58,18 @@ struct ProcessState {
     bool fail_create_process = false;
     DWORD create_process_error = ERROR_ACCESS_DENIED;
 
+    // The Unicode calls: GetModuleFileNameW reports `module_path` in UTF-16 (read as
+    // UTF-8, as host paths are); SetCurrentDirectoryW and CreateProcessW turn their paths
+    // into UTF-8 host paths. The two faults above hold for them too, and
+    // SetCurrentDirectoryW refuses with this error, even a folder that exists.
+    bool fail_set_current_directory = false;
+    DWORD set_current_directory_error = ERROR_ACCESS_DENIED;
+
     // What the code did.
+    std::vector<DWORD> wide_module_file_name_sizes;
+    std::vector<std::u16string> wide_set_directory_calls;
+    std::u16string wide_debug_output;
+    std::vector<CreateProcessWCall> wide_create_process_calls;
     std::vector<DWORD> module_file_name_sizes;
     std::vector<std::string> set_directory_calls;
     std::string debug_output;

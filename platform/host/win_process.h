@@ -30,6 +30,29 @@ struct STARTUPINFOA {
 };
 typedef STARTUPINFOA* LPSTARTUPINFOA;
 
+// The same with Unicode texts.
+struct STARTUPINFOW {
+    DWORD cb;
+    LPWSTR lpReserved;
+    LPWSTR lpDesktop;
+    LPWSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    BYTE* lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+};
+typedef STARTUPINFOW* LPSTARTUPINFOW;
+
 struct PROCESS_INFORMATION {
     HANDLE hProcess;
     HANDLE hThread;
@@ -47,6 +70,16 @@ BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
                            DWORD creation_flags, LPVOID environment, LPCSTR current_directory,
                            LPSTARTUPINFOA startup_info, LPPROCESS_INFORMATION process_information);
 BOOL WINAPI IsDBCSLeadByte(BYTE test_char);
+
+// The Unicode forms: paths in UTF-16, whatever the ANSI code page.
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
+BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path);
+void WINAPI OutputDebugStringW(LPCWSTR text);
+BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
+                           LPSECURITY_ATTRIBUTES process_attributes,
+                           LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
+                           DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
+                           LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information);
 
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,

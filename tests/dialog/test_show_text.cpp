@@ -24,6 +24,7 @@ const TextCase kTexts[] = {
     {"button range", kButtonRangeWarning, kButtonRangeText, false},
     {"settings not written", kCannotWriteSettings, u"設定ファイルが書き込めません.", false},
     {"game not started", kCannotStartGame, u"ゲームを起動できません.", false},
+    {"game folder not opened", kCannotOpenGameFolder, u"ゲームのフォルダを開けません.", false},
 };
 
 void Show(const TextCase& c, HWND window) {

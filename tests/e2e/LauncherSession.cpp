@@ -84,21 +84,33 @@ LauncherSession::~LauncherSession() {
     }
 }
 
-bool LauncherSession::Start(const std::string& program, const std::string& current_directory) {
-    std::string command_line = "\"" + program + "\"";
-    STARTUPINFOA startup = {};
+bool LauncherSession::Start(const std::wstring& program, const std::wstring& current_directory) {
+    std::wstring command_line = L"\"" + program + L"\"";
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     // The current directory also leads the search path, so that a program looked up by
     // name alone would be found there.
-    char path[32768];
-    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
-    std::string search = current_directory;
-    if (length > 0 && length < sizeof path) search += ";" + std::string(path);
-    SetEnvironmentVariableA("PATH", search.c_str());
-    BOOL started = CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
+    std::vector<wchar_t> path(32768);
+    DWORD length = GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size()));
+    const bool had_path = length > 0 && length < path.size();
+    std::wstring search = current_directory;
+    if (had_path) search += L";" + std::wstring(path.data());
+    SetEnvironmentVariableW(L"PATH", search.c_str());
+    BOOL started = CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
                                   nullptr, current_directory.c_str(), &startup, &process_);
-    SetEnvironmentVariableA("PATH", length > 0 && length < sizeof path ? path : nullptr);
+    SetEnvironmentVariableW(L"PATH", had_path ? path.data() : nullptr);
     return started != 0;
+}
+
+bool LauncherSession::Start(const std::string& program, const std::string& current_directory) {
+    auto wide = [](const std::string& bytes) {
+        int n = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, nullptr, 0);
+        std::wstring text(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+        MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, &text[0], n);
+        text.resize(text.size() - 1);
+        return text;
+    };
+    return Start(wide(program), wide(current_directory));
 }
 
 bool LauncherSession::WaitForDialog(DWORD timeout_ms) {

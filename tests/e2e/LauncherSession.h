@@ -31,6 +31,8 @@ class LauncherSession {
 
     // Starts `program` with `current_directory` as its current directory and at the
     // head of its search path.
+    bool Start(const std::wstring& program, const std::wstring& current_directory);
+    // The same for paths that the ANSI code page holds.
     bool Start(const std::string& program, const std::string& current_directory);
     // Waits for the configuration dialog to show.
     bool WaitForDialog(DWORD timeout_ms);

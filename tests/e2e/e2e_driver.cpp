@@ -75,8 +75,18 @@ const wchar_t* const kTemplateTexts[] = {
     L"Exit",
 };
 
-// "表示/ゲーム": the first folder name ends with a byte 0x5C ("\") that is no separator.
-const char kJapaneseFolder[] = "\x95\x5c\x8e\xa6/\x83Q\x81[\x83\x80";
+// "表示/ゲーム": in code page 932 the first folder name ends with a byte 0x5C ("\") that
+// is no separator.
+const wchar_t kJapaneseFolder[] = L"表示/ゲーム";
+// Outside either ANSI code page of the runs: "é" is not in 932, "ゲーム" not in 1252.
+const wchar_t kNonAnsiFolder[] = L"Café ゲーム";
+// The deepest folder the system still starts a program from: Wine 8 starts none whose
+// full path is 260 characters or more.
+const size_t kDeepestProgramPath = 259;
+// "ゲームのフォルダを開けません."
+const char kCannotOpenGameFolder[] =
+    "\x83Q\x81[\x83\x80\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82"
+    "\xb9\x82\xf1.";
 
 const DWORD kTimeoutMs = 20000;
 
@@ -278,7 +288,7 @@ void LowThenStart(LauncherSession& run, const GameFolder&) {
 
 void SameController(LauncherSession& run, const GameFolder& folder) {
     std::string before;
-    ReadBytes(folder.Game() + "kaz7.ini", &before);
+    ReadBytes(folder.GameW() + L"kaz7.ini", &before);
     for (int device : {0, 1, 2}) {
         run.Select(kPlayer1, device);
         run.Select(kPlayer2, device);
@@ -286,7 +296,7 @@ void SameController(LauncherSession& run, const GameFolder& folder) {
         ExpectDialogWarning(run, kSameController);
     }
     std::string now;
-    E2E_CHECK(ReadBytes(folder.Game() + "kaz7.ini", &now) && now == before,
+    E2E_CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
               "nothing saved while the dialog is open");
     run.Select(kPlayer1, 0);
     run.Select(kPlayer2, 2);
@@ -331,7 +341,13 @@ struct Scenario {
     const char* name = nullptr;
     const char* ini = nullptr;  // the file before the run; null: none
     Play play = nullptr;
-    const char* game_subfolders = "game";
+    const wchar_t* game_subfolders = L"game";
+    // Deeper still: Japanese folder levels until config.exe's full path has this length.
+    size_t program_path_length = 0;
+    // The game folder's name holds characters the ANSI code page of the run lacks.
+    bool name_outside_ansi = false;
+    // Started from its own folder, as from Explorer; otherwise from another folder.
+    bool started_in_game_folder = false;
     bool read_only = false;
     bool game_present = true;
     // After the dialog: the launcher's own warning, or null.
@@ -354,7 +370,7 @@ Scenario Leaves(const char* name, const char* ini, Play play) {
 
 // Starts: the file written with these values, the game started, exit code 0.
 Scenario Starts(const char* name, const char* ini, Play play, const SavedSettings& saved,
-                const char* game_subfolders = "game") {
+                const wchar_t* game_subfolders = L"game") {
     Scenario s = Leaves(name, ini, play);
     s.game_subfolders = game_subfolders;
     s.file_written = true;
@@ -392,6 +408,28 @@ const Scenario* FindScenario(const std::string& name) {
         Starts("same_controller", saved.c_str(), SameController, SameControllerSaved()),
         Starts("button_range", saved.c_str(), ButtonRange, ButtonRangeSaved()),
         Starts("japanese_folder", nullptr, PressStart, high, kJapaneseFolder),
+        // The file read and written, and the game started, in a folder whose name the
+        // ANSI calls can't spell.
+        [] {
+            Scenario s =
+                Starts("non_ansi_folder", saved.c_str(), ShowsSaved, SavedValues(), kNonAnsiFolder);
+            s.name_outside_ansi = true;
+            return s;
+        }(),
+        [] {
+            Scenario s = Starts("non_ansi_folder_started_there", saved.c_str(), ShowsSaved,
+                                SavedValues(), kNonAnsiFolder);
+            s.name_outside_ansi = true;
+            s.started_in_game_folder = true;
+            return s;
+        }(),
+        // A first run as deep as the system starts a program: the dialog must show the
+        // defaults, not the decoy file's values.
+        [] {
+            Scenario s = Starts("deepest_folder", nullptr, FirstRunStart, high, kJapaneseFolder);
+            s.program_path_length = kDeepestProgramPath;
+            return s;
+        }(),
         [] {
             Scenario s = Fails("read_only_ini", saved.c_str(), kCannotWriteSettings);
             s.read_only = true;
@@ -415,14 +453,14 @@ const Scenario* FindScenario(const std::string& name) {
 // A decoy beside the folder the launcher is started from: neither may ever be touched.
 const char kDecoyIni[] = "VER=KAZ7\r\nSOUND=0\r\n";
 
-bool SameFolder(std::string a, std::string b) {
-    while (!a.empty() && a.back() == '\\') a.pop_back();
-    while (!b.empty() && b.back() == '\\') b.pop_back();
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+bool SameFolder(std::wstring a, std::wstring b) {
+    while (!a.empty() && a.back() == L'\\') a.pop_back();
+    while (!b.empty() && b.back() == L'\\') b.pop_back();
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
 }
 
 // The stub game's record: pairs of lines, current directory and command line.
-bool WaitForRecord(const std::string& path, std::string* record) {
+bool WaitForRecord(const std::wstring& path, std::string* record) {
     for (int waited = 0; waited < 10000; waited += 20) {
         if (ReadBytes(path, record) && !record->empty() && record->back() == '\n') return true;
         Sleep(20);
@@ -430,25 +468,82 @@ bool WaitForRecord(const std::string& path, std::string* record) {
     return false;
 }
 
-bool RunScenario(const Scenario& s, const std::string& config, const std::string& stub) {
+// Whether the ANSI calls can spell `name`.
+bool AnsiHolds(const std::wstring& name) {
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+    return !lost;
+}
+
+// What a run in a folder as deep as the system allows must come to. Where the system
+// lets no program make the folder its current directory, the launcher must say so before
+// anything else and end.
+Scenario Expected(const Scenario& s, const GameFolder& folder) {
+    if (!s.program_path_length) return s;
+    const std::wstring program = folder.GameW() + L"config.exe";
+    wchar_t before[MAX_PATH];
+    const DWORD before_length = GetCurrentDirectoryW(MAX_PATH, before);
+    const bool enters = SetCurrentDirectoryW(folder.GameW().c_str()) != 0;
+    const DWORD error = enters ? 0 : GetLastError();
+    if (before_length > 0 && before_length < MAX_PATH) SetCurrentDirectoryW(before);
+    std::printf("config.exe's path: %u characters, %d bytes in code page 932; a program %s\n",
+                static_cast<unsigned>(program.size()),
+                WideCharToMultiByte(932, 0, program.c_str(), static_cast<int>(program.size()),
+                                    nullptr, 0, nullptr, nullptr),
+                enters ? "can make its folder the current directory"
+                       : ("can't make its folder the current directory (error " +
+                          std::to_string(error) + ")")
+                             .c_str());
+    if (enters) return s;
+    Scenario stop = s;
+    stop.play = nullptr;
+    stop.launcher_warning = kCannotOpenGameFolder;
+    stop.exit_code = 0xFFFFFFFF;
+    stop.file_written = false;
+    stop.game_started = false;
+    return stop;
+}
+
+// Every settings file below the run's folder is the game's, or the decoy; nothing else
+// (a temporary file of a save included) lies outside the game folder.
+void ExpectNoStraySettings(const GameFolder& folder) {
+    for (const std::wstring& path : FindFiles(folder.RootW(), L"kaz7.ini")) {
+        const std::wstring in = path.substr(0, path.rfind(L'\\') + 1);
+        const bool decoy = path == folder.ElsewhereW() + L"kaz7.ini";
+        E2E_CHECK(SameFolder(in, folder.GameW()) || decoy,
+                  "no settings file outside the game folder, found " + ToUtf8(path));
+    }
+}
+
+bool RunScenario(const Scenario& scenario, const std::wstring& config, const std::wstring& stub) {
     const int failures_before = Failures();
-    GameFolder folder(s.game_subfolders);
+    GameFolder folder{std::wstring(scenario.game_subfolders)};
     if (!E2E_CHECK(folder.Ok(), "fresh game folder")) return false;
-    const std::string ini = folder.Game() + "kaz7.ini";
-    const std::string program = folder.Game() + "config.exe";
-    E2E_CHECK(CopyFileA(config.c_str(), program.c_str(), TRUE), "config.exe copied");
+    if (scenario.program_path_length &&
+        !E2E_CHECK(folder.Deepen(scenario.program_path_length, L"config.exe"),
+                   "game folder as deep as asked")) {
+        return false;
+    }
+    if (scenario.name_outside_ansi) {
+        E2E_CHECK(!AnsiHolds(folder.GameW()),
+                  "the folder's name is one the ANSI calls can't spell");
+    }
+    const Scenario s = Expected(scenario, folder);
+    const std::wstring ini = folder.GameW() + L"kaz7.ini";
+    const std::wstring program = folder.GameW() + L"config.exe";
+    E2E_CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
     if (s.game_present) {
-        E2E_CHECK(CopyFileA(stub.c_str(), (folder.Game() + "kaz7.exe").c_str(), TRUE),
+        E2E_CHECK(CopyFileW(stub.c_str(), (folder.GameW() + L"kaz7.exe").c_str(), TRUE),
                   "stub game copied");
     }
-    E2E_CHECK(CopyFileA(stub.c_str(), (folder.Elsewhere() + "kaz7.exe").c_str(), TRUE),
+    E2E_CHECK(CopyFileW(stub.c_str(), (folder.ElsewhereW() + L"kaz7.exe").c_str(), TRUE),
               "decoy game copied");
-    E2E_CHECK(WriteBytes(folder.Elsewhere() + "kaz7.ini", kDecoyIni), "decoy settings written");
+    E2E_CHECK(WriteBytes(folder.ElsewhereW() + L"kaz7.ini", kDecoyIni), "decoy settings written");
     if (s.ini) {
         E2E_CHECK(WriteBytes(ini, s.ini), "settings file written");
         if (s.read_only) {
-            SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
-            FILE* probe = std::fopen(ini.c_str(), "ab");
+            SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+            FILE* probe = _wfopen(ini.c_str(), L"ab");
             if (probe) std::fclose(probe);
             if (!E2E_CHECK(probe == nullptr,
                            "a read-only file refuses writing (root ignores it: run this as an "
@@ -460,8 +555,9 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
 
     const DWORD start = GetTickCount();
     LauncherSession run;
-    if (!E2E_CHECK(run.Start(program, folder.Elsewhere()), "config.exe started")) return false;
-    if (E2E_CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
+    const std::wstring started_in = s.started_in_game_folder ? folder.GameW() : folder.ElsewhereW();
+    if (!E2E_CHECK(run.Start(program, started_in), "config.exe started")) return false;
+    if (s.play && E2E_CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
         if (E2E_CHECK(box.found, "the launcher's warning shows")) {
@@ -486,28 +582,30 @@ bool RunScenario(const Scenario& s, const std::string& config, const std::string
         E2E_CHECK(!has_file, "no kaz7.ini created");
     }
 
-    const std::string record_path = folder.Game() + "started.txt";
+    const std::wstring record_path = folder.GameW() + L"started.txt";
     if (s.game_started) {
         std::string record;
         if (E2E_CHECK(WaitForRecord(record_path, &record), "the game was started")) {
             size_t end = record.find('\n');
-            std::string directory = record.substr(0, end);
+            std::wstring directory = FromUtf8(record.substr(0, end));
             std::string command_line = record.substr(end + 1);
-            E2E_CHECK(SameFolder(directory, folder.Game()),
-                      "the game runs in its folder, not in " + directory);
+            E2E_CHECK(SameFolder(directory, folder.GameW()),
+                      "the game runs in its folder, not in " + ToUtf8(directory));
+            // One pair of lines: started once.
             E2E_CHECK_TEXT(command_line, "kaz7.exe\n");
         }
     } else {
         E2E_CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
     }
-    E2E_CHECK(!FileExists(folder.Elsewhere() + "started.txt"),
+    E2E_CHECK(!FileExists(folder.ElsewhereW() + L"started.txt"),
               "no program of the same name started from elsewhere");
     std::string decoy;
-    E2E_CHECK(ReadBytes(folder.Elsewhere() + "kaz7.ini", &decoy) && decoy == kDecoyIni,
-              "the current directory's kaz7.ini untouched");
+    E2E_CHECK(ReadBytes(folder.ElsewhereW() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
+              "the other folder's kaz7.ini untouched");
+    ExpectNoStraySettings(folder);
     // The game may still be on its way out; its folder goes once it has ended.
     run.WaitForChildren(kTimeoutMs);
-    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (Failures() != failures_before) folder.Keep();
     std::printf("%s: %s in %lu ms\n", s.name, Failures() == failures_before ? "ok" : "FAILED",
                 GetTickCount() - start);
@@ -568,7 +666,8 @@ int main(int argc, char** argv) {
         std::printf("no scenario %s\n", argv[1]);
         return 2;
     }
-    bool ok = e2e::RunScenario(*scenario, e2e::WindowsPath(argv[2]), e2e::WindowsPath(argv[3]));
+    bool ok = e2e::RunScenario(*scenario, e2e::FromUtf8(e2e::WindowsPath(argv[2])),
+                               e2e::FromUtf8(e2e::WindowsPath(argv[3])));
     std::fflush(stdout);
     return ok ? 0 : 1;
 }

@@ -1,23 +1,37 @@
 // Stands in for the game: notes where and how it was started in "started.txt" beside
-// itself (current directory on the first line, command line on the second), then ends.
+// itself (current directory on the first line, command line on the second, in UTF-8, as
+// the system gives them in UTF-16), then ends.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+
+namespace {
+std::string Utf8(const wchar_t* text) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return std::string();
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], n, nullptr, nullptr);
+    bytes.resize(static_cast<size_t>(n) - 1);
+    return bytes;
+}
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    char record[4 * MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, record, sizeof record);
-    if (length == 0 || length >= sizeof record) return 1;
-    char* name = std::strrchr(record, '\\');
-    if (!name) return 1;
-    std::strcpy(name + 1, "started.txt");
+    std::wstring record(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, &record[0], static_cast<DWORD>(record.size()));
+    if (length == 0 || length >= record.size()) return 1;
+    record.resize(length);
+    size_t name = record.rfind(L'\\');
+    if (name == std::wstring::npos) return 1;
+    record.replace(name + 1, std::wstring::npos, L"started.txt");
 
-    char directory[4 * MAX_PATH];
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
+    std::wstring directory(32768, L'\0');
+    length = GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), &directory[0]);
+    directory.resize(length < directory.size() ? length : 0);
     // Appended, so that a second start shows as a second pair of lines.
-    FILE* out = std::fopen(record, "ab");
+    FILE* out = _wfopen(record.c_str(), L"ab");
     if (!out) return 1;
-    std::fprintf(out, "%s\n%s\n", directory, GetCommandLineA());
+    std::fprintf(out, "%s\n%s\n", Utf8(directory.c_str()).c_str(), Utf8(GetCommandLineW()).c_str());
     return std::fclose(out) == 0 ? 0 : 1;
 }

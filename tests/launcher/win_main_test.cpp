@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog/ConfigDlgProc.h"
+#include "fake_code_page.h"
 #include "fake_kernel.h"
 #include "fake_process.h"
 #include "fake_user.h"
@@ -29,6 +30,10 @@ const char kCannotWriteSettings[] =
 // "ゲームを起動できません."
 const char kCannotStartGame[] =
     "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
+// "ゲームのフォルダを開けません."
+const char kCannotOpenGameFolder[] =
+    "\x83Q\x81[\x83\x80\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82"
+    "\xb9\x82\xf1.";
 
 // The file written after a first run and the start button: the High preset as the dialog
 // stores it.
@@ -87,6 +92,8 @@ struct Scenario {
     const char* file_after;  // nullptr: as it was (or still none)
     const char* warning;     // the launcher's own message box, or nullptr
     bool game_started;
+    // The game folder's own name (UTF-8, as host paths are); nullptr: a plain one.
+    const char* folder_name = nullptr;
 };
 
 const Scenario kScenarios[] = {
@@ -109,6 +116,11 @@ const Scenario kScenarios[] = {
      kSavedFileAfterStart, nullptr, true},
     {"long folder, start", nullptr, false, true, false, true, PressStart, 0, kHighFile, nullptr,
      true},
+    // Names that no single ANSI code page holds: the W calls carry them whole.
+    {"non-ANSI folder, start", kSavedFile, false, true, false, false, PressStart, 0,
+     kSavedFileAfterStart, nullptr, true, "Café ゲーム"},
+    {"non-ANSI folder, exit", kSavedFile, false, true, false, false, PressExit, 0, nullptr, nullptr,
+     false, "Łukasz 𠮷"},
     // What the player is told when it goes wrong.
     {"settings can't be written", nullptr, true, true, false, false, PressStart, -1, nullptr,
      kCannotWriteSettings, false},
@@ -117,6 +129,12 @@ const Scenario kScenarios[] = {
     {"game refused", kSavedFile, false, true, true, false, PressStart, -1, kSavedFileAfterStart,
      kCannotStartGame, false},
 };
+
+std::u16string Wide(const std::string& utf8) {
+    std::u16string text;
+    EXPECT_TRUE(fake::Utf8ToUtf16(utf8, &text));
+    return text;
+}
 
 std::string ReadFile(const std::string& path, bool* exists) {
     std::ifstream in(path, std::ios::binary);
@@ -153,8 +171,12 @@ class WinMainTest : public ::testing::Test {
     // A fresh game folder for one scenario, with its closing "/".
     std::string MakeGameFolder(const Scenario& s, int index) {
         std::string game = root_ + "/game" + std::to_string(index) + "/";
+        if (s.folder_name) game += std::string(s.folder_name) + "/";
         if (s.long_folder) {
-            for (int i = 0; i < 3; ++i) game += std::string(100, 'a' + i) + "/";
+            // Four names of 80 Japanese characters: over 320 UTF-16 units in all.
+            std::string name;
+            for (int i = 0; i < 80; ++i) name += "ゲ";
+            for (int i = 0; i < 4; ++i) game += name + "/";
         }
         fs::create_directories(game);
         if (s.ini) WriteFile(game + "kaz7.ini", s.ini);
@@ -185,10 +207,13 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         char command_line[] = "";
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
 
-        // Settled in its own folder, and said so to the debugger.
-        ASSERT_EQ(fake::process().set_directory_calls.size(), 1u);
-        EXPECT_EQ(fake::process().set_directory_calls[0], game);
-        EXPECT_EQ(fake::process().debug_output, game + "\n");
+        // Settled in its own folder, and said so to the debugger, through the Unicode
+        // calls only.
+        EXPECT_EQ(fake::process().wide_set_directory_calls,
+                  std::vector<std::u16string>{Wide(game)});
+        EXPECT_EQ(fake::process().wide_debug_output, Wide(game + "\n"));
+        EXPECT_TRUE(fake::process().set_directory_calls.empty());
+        EXPECT_TRUE(fake::process().debug_output.empty());
 
         ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
         const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
@@ -229,20 +254,22 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
 
         // Only a saved start reaches the system, and then always with the game's full path.
         const bool saved_start = s.file_after != nullptr;
-        const auto& starts = fake::process().create_process_calls;
+        EXPECT_TRUE(fake::process().create_process_calls.empty());
+        const auto& starts = fake::process().wide_create_process_calls;
         ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
         if (saved_start) {
-            const fake::CreateProcessCall& start = starts[0];
+            const fake::CreateProcessWCall& start = starts[0];
             EXPECT_TRUE(start.has_application_name);
-            EXPECT_EQ(start.application_name, game + "kaz7.exe");
-            EXPECT_EQ(start.command_line, "kaz7.exe");
+            EXPECT_EQ(start.application_name, Wide(game + "kaz7.exe"));
+            EXPECT_TRUE(start.has_command_line);
+            EXPECT_EQ(start.command_line, u"kaz7.exe");
             EXPECT_TRUE(start.process_attributes_null);
             EXPECT_TRUE(start.thread_attributes_null);
             EXPECT_EQ(start.inherit_handles, FALSE);
             EXPECT_EQ(start.creation_flags, 0u);
             EXPECT_TRUE(start.environment_null);
             EXPECT_FALSE(start.has_current_directory);
-            EXPECT_EQ(start.startup_info_size, sizeof(STARTUPINFOA));
+            EXPECT_EQ(start.startup_info_size, sizeof(STARTUPINFOW));
             EXPECT_TRUE(start.startup_info_otherwise_zero);
             // Inherited: the game runs in its own folder.
             EXPECT_EQ(start.inherited_directory + "/", game);
@@ -253,19 +280,61 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
     }
 }
 
-// A folder that can't be entered: the launcher goes on with the current directory.
-TEST_F(WinMainTest, GoesOnWhenItsFolderCannotBeEntered) {
-    fake::reset_kernel();
-    fake::reset_process();
-    fake::reset_user();
-    fake::process().module_path = "C:\\Games\\KAZ7\\config.exe";
-    fake::user().player = PressExit;
-    char command_line[] = "";
-    EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
-    EXPECT_EQ(fake::process().set_directory_calls, std::vector<std::string>{"C:\\Games\\KAZ7\\"});
-    EXPECT_EQ(fake::process().debug_output, "C:\\Games\\KAZ7\\\n");
-    EXPECT_EQ(fake::user().dialog_box_calls.size(), 1u);
-    EXPECT_TRUE(fake::process().create_process_calls.empty());
+// Anywhere but in its own folder, "kaz7.ini" would be a file the game never reads: the
+// player is told, no file is read or written and nothing is started, whatever the player
+// would have done at the dialog.
+TEST_F(WinMainTest, StopsWhenItCannotSettleInItsOwnFolder) {
+    struct Case {
+        const char* name;
+        bool folder_refused;  // SetCurrentDirectoryW refuses the folder
+        bool folder_gone;     // the program's folder no longer exists
+        bool no_path;         // the system can't tell the program's path
+    };
+    const Case cases[] = {
+        {"folder refused", true, false, false},
+        {"folder gone", false, true, false},
+        {"no program path", false, false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset_kernel();
+        fake::reset_process();
+        fake::reset_user();
+        ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
+        Scenario with_file = {};
+        with_file.ini = kSavedFile;
+        with_file.game_present = true;
+        const std::string game = MakeGameFolder(with_file, 100 + ++index);
+        const std::string folder = c.folder_gone ? game + "gone/" : game;
+        fake::process().module_path = folder + "config.exe";
+        fake::process().fail_set_current_directory = c.folder_refused;
+        fake::process().fail_module_file_name = c.no_path;
+        fake::user().player = PressStart;
+
+        char command_line[] = "";
+        EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), -1);
+
+        const std::string shown = c.no_path ? "" : folder;
+        EXPECT_EQ(
+            fake::process().wide_set_directory_calls,
+            c.no_path ? std::vector<std::u16string>{} : std::vector<std::u16string>{Wide(folder)});
+        EXPECT_EQ(fake::process().wide_debug_output, Wide(shown + "\n"));
+        ASSERT_EQ(fake::user().message_boxes.size(), 1u);
+        EXPECT_EQ(fake::user().message_boxes[0].owner, nullptr);
+        EXPECT_EQ(fake::user().message_boxes[0].char_set, fake::CharSet::Unicode);
+        EXPECT_EQ(fake::user().message_boxes[0].text, kCannotOpenGameFolder);
+        EXPECT_EQ(fake::user().message_boxes[0].type, MB_OK | MB_ICONWARNING);
+
+        EXPECT_TRUE(fake::user().dialog_box_calls.empty());
+        EXPECT_TRUE(fake::kernel().create_file_calls.empty());
+        EXPECT_TRUE(fake::process().wide_create_process_calls.empty());
+        bool exists = false;
+        EXPECT_EQ(ReadFile(game + "kaz7.ini", &exists), kSavedFile);
+        EXPECT_EQ(ReadFile(elsewhere_ + "kaz7.ini", &exists), kDecoyIni);
+        // Where it was started from, only the two decoys: nothing written beside them.
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere_), fs::directory_iterator()), 2);
+    }
 }
 
 }  // namespace
