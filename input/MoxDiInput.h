@@ -11,8 +11,9 @@ class MoxDiInput {
   public:
     constexpr MoxDiInput() = default;
 
-    // Loads DirectInput 8 from the system folder, then creates DirectInput, the keyboard unless `skip_keyboard` is 1, and every attached
-    // controller up to four. Returns nonzero when at least one controller was found.
+    // Loads DirectInput 8 from the system folder, then creates DirectInput, the keyboard unless
+    // `skip_keyboard` is 1, and every attached controller up to four. Returns nonzero when at least
+    // one controller was found.
     int Init(HINSTANCE instance, HWND window, int skip_keyboard);
     // Fills the joystick slots in enumeration order and configures them. Returns nonzero
     // when the enumeration succeeded and found at least one controller.

@@ -81,5 +81,6 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
         return FALSE;
     }
     --g_library.loaded;
+    if (g_library.on_free) g_library.on_free();
     return TRUE;
 }

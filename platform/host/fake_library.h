@@ -29,6 +29,7 @@ struct LibraryState {
     bool refuse_load = false;         // every load fails, ERROR_MOD_NOT_FOUND
     bool lacks_entry = false;         // GetProcAddress finds no DirectInput8Create
     std::function<void()> on_load;    // called inside every successful load
+    std::function<void()> on_free;    // called inside every FreeLibrary that unloads
 
     // What the code did.
     std::vector<LoadLibraryCall> loads;
