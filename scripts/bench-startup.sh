@@ -20,7 +20,15 @@ cmake --build "$build" -j2 --target config bare_dialog bare_dialog_slow_paint ti
     test_dinput8 >/dev/null
 work=$(mktemp -d /tmp/kaz7-startup.XXXXXX)
 . "$root/scripts/wine-env.sh"
-trap 'kaz7_wine_stop; rm -rf "$work"' EXIT INT TERM
+# The prefix's own dinput8.dll back in place, for a prefix given in KAZ7_WINEPREFIX.
+restore_dinput8() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/dinput8_real.dll" ]; then
+        mv -f "$WINEPREFIX/drive_c/windows/system32/dinput8_real.dll" \
+              "$WINEPREFIX/drive_c/windows/system32/dinput8.dll"
+        wine reg delete 'HKCU\Software\Wine\DllOverrides' /v dinput8 /f >/dev/null 2>&1 || true
+    fi
+}
+trap 'restore_dinput8; kaz7_wine_stop; rm -rf "$work"' EXIT INT TERM
 cp "$build/launcher/config.exe" "$build/bench/startup/bare_dialog.exe" \
    "$build/bench/startup/bare_dialog_slow_paint.exe" \
    "$build/bench/startup/time_to_dialog.exe" "$work/"
