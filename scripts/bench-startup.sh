@@ -9,13 +9,15 @@
 #      installed as the prefix's own dinput8.dll (the system's kept beside it as
 #      dinput8_real.dll, to which it forwards), loaded native first; its log proves use.
 # Usage: scripts/bench-startup.sh [starts of each, default 21] [enumeration delay, ms, 2000]
+# KAZ7_BENCH_PRESET=windows64 builds the programs as 64-bit ones, for a 64-bit-only Wine.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 runs=${1:-21}
 delay=${2:-2000}
-build=build/windows-bench
-cmake --preset windows -B "$build" -DKAZ7_BENCH=ON >/dev/null
+preset=${KAZ7_BENCH_PRESET:-windows}
+build=build/$preset-bench
+cmake --preset "$preset" -B "$build" -DKAZ7_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target config bare_dialog bare_dialog_slow_paint time_to_dialog \
     test_dinput8 >/dev/null
 work=$(mktemp -d /tmp/kaz7-startup.XXXXXX)
