@@ -13,6 +13,14 @@ namespace {
 // Height of a device box with its list dropped down, selection field included.
 constexpr int kDroppedComboHeight = 100;
 
+// Posted to the dialog as it opens: the controllers are opened once the dialog is on the
+// screen, since their enumeration can keep the thread busy for seconds on some systems.
+constexpr UINT kOpenControllers = WM_APP;
+
+// The dialog whose controllers are still to be opened; null once they are, or once the
+// dialog has closed, so that a close before the open leaves nothing to open afterwards.
+HWND g_controllers_pending = nullptr;
+
 void PrepareDeviceBox(HWND dialog, int id) {
     for (int i = 0; i < kDeviceNameCount; ++i) {
         SendDlgItemMessageA(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(i),
@@ -28,6 +36,7 @@ void PrepareDeviceBox(HWND dialog, int id) {
 
 // Every way out of the dialog passes here, so the controllers are always let go.
 INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
+    g_controllers_pending = nullptr;
     g_input.Release();
     EndDialog(dialog, result);
     return TRUE;
@@ -48,12 +57,24 @@ INT_PTR OnInitDialog(HWND dialog) {
     PrepareDeviceBox(dialog, IDC_PLAYER2_PAD);
     PrepareDeviceBox(dialog, IDC_PLAYER1_PAD);
     SettingsToControls(dialog);
-    // The dialog works the same without any controller, so a failure is of no concern.
-    g_input.Init(g_instance, dialog, 1);
     RECT rect;
     CenterRectOnScreen(dialog, &rect);
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, 0);
+    g_controllers_pending = dialog;
+    PostMessageA(dialog, kOpenControllers, 0, 0);
+    return TRUE;
+}
+
+// The dialog manager takes this message before it shows the dialog, so the dialog is shown
+// and drawn here first; the player then sees it while the controllers are opened.
+INT_PTR OnOpenControllers(HWND dialog) {
+    if (g_controllers_pending != dialog) return TRUE;
+    g_controllers_pending = nullptr;
+    if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The dialog works the same without any controller, so a failure is of no concern.
+    g_input.Init(g_instance, dialog, 1);
     return TRUE;
 }
 
@@ -100,6 +121,8 @@ INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             return OnInitDialog(dialog);
         case WM_COMMAND:
             return OnCommand(dialog, LOWORD(wparam));
+        case kOpenControllers:
+            return OnOpenControllers(dialog);
         default:
             return FALSE;
     }

@@ -1,10 +1,36 @@
 #include "input/MoxDiInput.h"
 
+#include "input/system_library.h"
+
 MoxDiInput g_input;
 
 namespace {
 
 constexpr DWORD kDirectInputVersion = 0x0800;
+
+const WCHAR kDinput8[] = {'d', 'i', 'n', 'p', 'u', 't', '8', '.', 'd', 'l', 'l', 0};
+
+typedef HRESULT(WINAPI* DirectInput8CreateFunction)(HINSTANCE, DWORD, REFIID, LPVOID*, LPUNKNOWN);
+
+// DirectInput 8 from the system folder (never a dinput8.dll beside the program); null, with
+// nothing loaded, when the system has none.
+DirectInput8CreateFunction LoadDirectInput8(HMODULE* library) {
+    *library = LoadSystemLibrary(kDinput8);
+    if (*library == nullptr) return nullptr;
+    FARPROC create = GetProcAddress(*library, "DirectInput8Create");
+    if (create == nullptr) {
+        FreeLibrary(*library);
+        *library = nullptr;
+        return nullptr;
+    }
+    return reinterpret_cast<DirectInput8CreateFunction>(reinterpret_cast<void (*)()>(create));
+}
+
+void FreeDirectInput8(HMODULE* library) {
+    if (*library == nullptr) return;
+    FreeLibrary(*library);
+    *library = nullptr;
+}
 
 void ReleaseDevice(IDirectInputDevice8A*& device) {
     if (!device) return;
@@ -27,8 +53,12 @@ BOOL CALLBACK EnumJoystickCallback(LPCDIDEVICEINSTANCEA instance, LPVOID context
 }
 
 int MoxDiInput::Init(HINSTANCE instance, HWND window, int skip_keyboard) {
-    if (FAILED(DirectInput8Create(instance, kDirectInputVersion, IID_IDirectInput8A,
-                                  reinterpret_cast<void**>(&di), nullptr))) {
+    DirectInput8CreateFunction create = library ? nullptr : LoadDirectInput8(&library);
+    if (create == nullptr) return 0;
+    if (FAILED(create(instance, kDirectInputVersion, IID_IDirectInput8A,
+                      reinterpret_cast<void**>(&di), nullptr))) {
+        di = nullptr;
+        FreeDirectInput8(&library);
         return 0;
     }
     if (skip_keyboard != 1 && !kb.InitKeyboard(window, di)) return 0;
@@ -53,4 +83,6 @@ void MoxDiInput::Release() {
         di->Release();
         di = nullptr;
     }
+    // Only once nothing of DirectInput is left can its code go.
+    FreeDirectInput8(&library);
 }

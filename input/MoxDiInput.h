@@ -11,19 +11,23 @@ class MoxDiInput {
   public:
     constexpr MoxDiInput() = default;
 
-    // Creates DirectInput, the keyboard unless `skip_keyboard` is 1, and every attached
-    // controller up to four. Returns nonzero when at least one controller was found.
+    // Loads DirectInput 8 from the system folder, then creates DirectInput, the keyboard unless
+    // `skip_keyboard` is 1, and every attached controller up to four. Returns nonzero when at least
+    // one controller was found.
     int Init(HINSTANCE instance, HWND window, int skip_keyboard);
     // Fills the joystick slots in enumeration order and configures them. Returns nonzero
     // when the enumeration succeeded and found at least one controller.
     int EnumJoysticks(HWND window);
-    // Gives back every device and DirectInput; safe to call again.
+    // Gives back every device and DirectInput, then unloads DirectInput 8; safe to call
+    // again.
     void Release();
 
     IDirectInput8A* di = nullptr;
     MoxDiJoy joy[kJoystickSlots];
     int count = 0;
     MoxDiKb kb;
+    // The system's dinput8.dll while DirectInput is in use; null otherwise.
+    HMODULE library = nullptr;
 };
 
 // Handed to EnumDevices with the manager as context: creates the controller into the next

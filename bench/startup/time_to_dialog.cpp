@@ -1,5 +1,9 @@
 // Starts two programs alternately and times each from CreateProcess until its dialog is
-// visible; then closes the dialog with Esc's command and waits for the program to end.
+// visible, and until it is painted: visible, with no update region in the dialog or any of
+// its controls, and still none after a WM_NULL sent to the dialog has been answered (the
+// region is cleared when painting starts, so the round trip lets a paint under way end).
+// The painted time is that of the check the round trip confirmed. Then it closes the
+// dialog with Esc's command and waits for the program to end.
 // Usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B   (both started in their own folder)
 // The untimed first start of PROGRAM_A is closed with the start button instead, so the
 // launcher writes its own settings file, which every timed start then reads.
@@ -31,13 +35,32 @@ BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM context) {
     return TRUE;
 }
 
+BOOL CALLBACK FindPendingControl(HWND control, LPARAM context) {
+    if (GetUpdateRect(control, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(context) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool NothingToPaint(HWND dialog) {
+    if (!IsWindowVisible(dialog) || GetUpdateRect(dialog, nullptr, FALSE)) return false;
+    bool pending = false;
+    EnumChildWindows(dialog, FindPendingControl, reinterpret_cast<LPARAM>(&pending));
+    return !pending;
+}
+
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
     return static_cast<double>(to.QuadPart - from.QuadPart) /
            static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds to the visible dialog, or a negative number when it never came.
-double TimeOneStart(const char* program, WPARAM close_command) {
+struct StartTimes {
+    double visible;  // milliseconds; negative when the dialog never came
+    double painted;
+};
+
+StartTimes TimeOneStart(const char* program, WPARAM close_command) {
     char command[MAX_PATH + 2];
     wsprintfA(command, "\"%s\"", program);
     char folder[MAX_PATH];
@@ -52,28 +75,36 @@ double TimeOneStart(const char* program, WPARAM close_command) {
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr,
                         slash != nullptr ? folder : nullptr, &startup, &process)) {
-        return -1;
+        return {-1, -1};
     }
     Search search = {process.dwProcessId, nullptr};
-    double ms = -2;
+    StartTimes times = {-2, -2};
     for (;;) {
-        EnumWindows(FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
         QueryPerformanceCounter(&now);
-        if (search.found != nullptr) {
-            ms = Seconds(start, now, frequency) * 1000.0;
-            break;
+        const double ms = Seconds(start, now, frequency) * 1000.0;
+        if (search.found == nullptr) {
+            EnumWindows(FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr) times.visible = ms;
         }
-        if (Seconds(start, now, frequency) > 30.0) break;
+        if (search.found != nullptr && NothingToPaint(search.found)) {
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) &&
+                NothingToPaint(search.found)) {
+                times.painted = ms;
+                break;
+            }
+        }
+        if (ms > 60000.0) break;
         if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
     }
     if (search.found != nullptr) PostMessageA(search.found, WM_COMMAND, close_command, 0);
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
-        ms = -3;
+        times = {-3, -3};
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return ms;
+    return times;
 }
 
 double Median(std::vector<double> v) {
@@ -91,7 +122,7 @@ int main(int argc, char** argv) {
     }
     const int runs = atoi(argv[1]);
     const char* programs[2] = {argv[2], argv[3]};
-    std::vector<double> times[2];
+    std::vector<double> visible[2], painted[2];
     // One start of each first, so that neither pays for loading the system's files.
     TimeOneStart(programs[0], IDOK);
     TimeOneStart(programs[1], IDCANCEL);
@@ -99,18 +130,26 @@ int main(int argc, char** argv) {
         // Alternate which one goes first, so a slow moment on the machine hits both.
         for (int k = 0; k < 2; ++k) {
             const int which = (run + k) % 2;
-            const double ms = TimeOneStart(programs[which], IDCANCEL);
-            if (ms < 0) {
-                fprintf(stderr, "%s: no visible dialog (%g)\n", programs[which], ms);
+            const StartTimes t = TimeOneStart(programs[which], IDCANCEL);
+            if (t.visible < 0 || t.painted < 0) {
+                fprintf(stderr, "%s: no painted dialog (%g, %g)\n", programs[which], t.visible,
+                        t.painted);
                 return 1;
             }
-            times[which].push_back(ms);
-            printf("run %2d %-40s %8.2f ms\n", run, programs[which], ms);
+            visible[which].push_back(t.visible);
+            painted[which].push_back(t.painted);
+            printf("run %2d %-32s visible %8.2f ms  painted %8.2f ms\n", run, programs[which],
+                   t.visible, t.painted);
+            fflush(stdout);
         }
     }
-    const double a = Median(times[0]), b = Median(times[1]);
-    printf("median %-40s %8.2f ms over %d starts\n", programs[0], a, runs);
-    printf("median %-40s %8.2f ms over %d starts\n", programs[1], b, runs);
-    printf("ratio  %s / %s = %.3f\n", programs[0], programs[1], a / b);
+    const double va = Median(visible[0]), vb = Median(visible[1]);
+    const double pa = Median(painted[0]), pb = Median(painted[1]);
+    for (int i = 0; i < 2; ++i) {
+        printf("median %-32s visible %8.2f ms  painted %8.2f ms  over %d starts\n", programs[i],
+               i ? vb : va, i ? pb : pa, runs);
+    }
+    printf("ratio  %s / %s  visible %.3f  painted %.3f\n", programs[0], programs[1], va / vb,
+           pa / pb);
     return 0;
 }

@@ -211,6 +211,50 @@ INT_PTR InitDialog(HWND dialog, LPARAM init_param) {
                         reinterpret_cast<WPARAM>(first ? first->handle : nullptr), init_param);
 }
 
+void DeliverPosted() {
+    while (!g_user.queue.empty()) {
+        PostedMessage m = g_user.queue.front();
+        g_user.queue.erase(g_user.queue.begin());
+        SendMessageA(m.window, m.message, m.wparam, m.lparam);
+    }
+}
+
+namespace {
+
+void SetUpdatePending(Window& w, bool pending, bool children) {
+    w.update_pending = pending;
+    if (!children) return;
+    for (HWND child : w.children) Find(child)->update_pending = pending;
+}
+
+}  // namespace
+
+void GoIdle(HWND dialog) {
+    DeliverPosted();
+    Window* w = Find(dialog);
+    if (!w || w->ended) return;
+    if (!w->visible) {
+        w->visible = true;
+        SetUpdatePending(*w, true, true);
+        g_user.screen_events.push_back("shown");
+    }
+    bool pending = w->update_pending;
+    for (HWND child : w->children) pending = pending || Find(child)->update_pending;
+    if (pending) {
+        SetUpdatePending(*w, false, true);
+        g_user.screen_events.push_back("WM_PAINT");
+    }
+}
+
+bool Painted(HWND dialog) {
+    Window* w = Find(dialog);
+    if (!w || !w->visible || w->update_pending) return false;
+    for (HWND child : w->children) {
+        if (Find(child)->update_pending) return false;
+    }
+    return true;
+}
+
 INT_PTR Press(HWND dialog, int id) {
     Window* control = Control(dialog, id);
     return SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -230,6 +274,7 @@ INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner
     Find(dialog)->parent = owner;
     g_user.dialog_box_calls.back().dialog = dialog;
     InitDialog(dialog, init_param);
+    GoIdle(dialog);
     // A procedure may end the dialog while it opens; then the player never sees it.
     if (!Find(dialog)->ended) g_user.player(dialog);
     Window* w = Find(dialog);
@@ -319,6 +364,14 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         default:
             return 0;
     }
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    fake::PostedMessage m = {window, message, wparam, lparam};
+    g_user.posted.push_back(m);
+    if (!fake::Find(window)) return FALSE;
+    g_user.queue.push_back(m);
+    return TRUE;
 }
 
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wparam,
@@ -413,9 +466,45 @@ int WINAPI GetSystemMetrics(int index) {
     return 0;
 }
 
+BOOL WINAPI ShowWindow(HWND window, int command) {
+    Window* w = fake::Find(window);
+    if (!w) return FALSE;
+    BOOL was_visible = w->visible ? TRUE : FALSE;
+    if (command == SW_HIDE) {
+        w->visible = false;
+        return was_visible;
+    }
+    g_user.show_calls.push_back(window);
+    g_user.screen_events.push_back("ShowWindow");
+    if (!w->visible) {
+        w->visible = true;
+        fake::SetUpdatePending(*w, true, true);
+    }
+    return was_visible;
+}
+
+BOOL WINAPI IsWindowVisible(HWND window) {
+    Window* w = fake::Find(window);
+    return w && w->visible ? TRUE : FALSE;
+}
+
+BOOL WINAPI RedrawWindow(HWND window, const RECT*, HRGN, UINT flags) {
+    g_user.redraw_calls.push_back({window, flags});
+    Window* w = fake::Find(window);
+    if (!w) return FALSE;
+    const bool children = (flags & RDW_ALLCHILDREN) != 0;
+    if (flags & RDW_INVALIDATE) fake::SetUpdatePending(*w, true, children);
+    if ((flags & RDW_UPDATENOW) && w->visible) {
+        fake::SetUpdatePending(*w, false, children);
+        g_user.screen_events.push_back("RedrawWindow");
+    }
+    return TRUE;
+}
+
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     g_user.message_boxes.push_back({owner, text ? text : "", caption != nullptr,
                                     caption ? caption : "", type, fake::CharSet::Ansi, u""});
+    fake::DeliverPosted();  // the box's own message loop
     return g_user.message_box_result;
 }
 
@@ -424,5 +513,6 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     g_user.message_boxes.push_back({owner, fake::Cp932View(wide), caption != nullptr,
                                     fake::Cp932View(fake::WideText(caption)), type,
                                     fake::CharSet::Unicode, wide});
+    fake::DeliverPosted();  // the box's own message loop
     return g_user.message_box_result;
 }

@@ -14,6 +14,12 @@
 // returns the EndDialog result. It returns -1 (after recording the call) for any
 // other template, when no player is set (the dialog is then not built at all), and when
 // the player returns with the dialog still open. Windows live until reset_user().
+//
+// Between WM_INITDIALOG and the player the stand-in does what the dialog manager does
+// once the dialog is built (GoIdle): it first delivers the messages posted so far, then,
+// with the queue empty, shows the dialog if it is still hidden and paints it (WM_PAINT).
+// A message box runs its own loop too: it delivers the posted messages while it is shown.
+// A message posted to a dialog that has ended is dropped, as for a destroyed window.
 #pragma once
 
 #include <functional>
@@ -43,6 +49,20 @@ struct Window {
     DLGPROC procedure = nullptr;     // dialogs
     bool ended = false;              // dialogs: EndDialog was called
     INT_PTR end_result = 0;
+    bool visible = false;
+    bool update_pending = false;  // shown or invalidated, and not painted since
+};
+
+struct PostedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+};
+
+struct RedrawCall {
+    HWND window;
+    UINT flags;
 };
 
 // Which of a call's two versions the program used.
@@ -101,6 +121,13 @@ struct UserState {
     std::vector<SetWindowPosCall> set_window_pos_calls;
     std::vector<std::string> window_titles;  // every title set on a dialog, as code page 932
     std::vector<WindowTitleCall> window_title_calls;  // the same calls, how they were made
+    std::vector<PostedMessage> posted;                // every PostMessageA, in order
+    std::vector<PostedMessage> queue;                 // posted and not yet delivered
+    std::vector<HWND> show_calls;                     // ShowWindow with a showing command
+    std::vector<RedrawCall> redraw_calls;
+    // What reached the screen, in order: "ShowWindow" (the program), "shown" (the dialog
+    // manager), "RedrawWindow" (painted by the program), "WM_PAINT" (by the manager).
+    std::vector<std::string> screen_events;
 };
 
 UserState& user();
@@ -116,6 +143,13 @@ INT_PTR InitDialog(HWND dialog, LPARAM init_param = 0);
 // and the control's window. Returns the procedure's result; a dialog that has ended
 // gets nothing and 0 comes back.
 INT_PTR Press(HWND dialog, int id);
+
+// Delivers the posted messages, oldest first, until the queue is empty.
+void DeliverPosted();
+// What the dialog manager does once the dialog is built: see the top of this file.
+void GoIdle(HWND dialog);
+// Visible, with no update pending in the dialog or any of its controls.
+bool Painted(HWND dialog);
 
 // The window behind a handle, or nullptr.
 Window* Find(HWND window);

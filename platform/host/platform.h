@@ -8,3 +8,4 @@
 #include "win_process.h"
 #include "win_user.h"
 #include "win_dinput.h"
+#include "win_library.h"

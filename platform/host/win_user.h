@@ -6,6 +6,8 @@
 #include "win_types.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+struct HRGN__;
+typedef HRGN__* HRGN;
 
 #define MAKEWPARAM(low, high) ((WPARAM)(DWORD)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 
@@ -16,6 +18,15 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_CLOSE 0x0010
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
+#define WM_PAINT 0x000F
+#define WM_APP 0x8000
+
+// Showing and drawing
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define RDW_INVALIDATE 0x0001u
+#define RDW_ALLCHILDREN 0x0080u
+#define RDW_UPDATENOW 0x0100u
 
 // Buttons
 #define BN_CLICKED 0
@@ -63,6 +74,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id);
 int WINAPI GetDlgCtrlID(HWND control);
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
 
 BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check);
@@ -76,6 +88,9 @@ int WINAPI GetWindowTextA(HWND window, LPSTR text, int size);
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 int WINAPI GetSystemMetrics(int index);
+BOOL WINAPI ShowWindow(HWND window, int command);
+BOOL WINAPI IsWindowVisible(HWND window);
+BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

@@ -1,5 +1,6 @@
 // Runs the real dialog procedure on the running system: the title, the device boxes'
-// open height and z-order, the unchanged tab order, the centring, and the controllers
+// open height and z-order, the unchanged tab order, the centring, the controllers opened
+// only once the dialog is shown and drawn, never after a close that came first, and
 // given back on the way out.
 #include <cstdio>
 #include <cstring>
@@ -64,7 +65,24 @@ void CheckOpenDialog(HWND dialog) {
     LONG top_edge = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
     CHECK(rect.left == left && rect.top == top_edge, "dialog at %ld,%ld, centred is %ld,%ld",
           rect.left, rect.top, left, top_edge);
-    CHECK(g_input.di != nullptr, "DirectInput not opened");
+    CHECK(g_input.di == nullptr && g_input.library == nullptr,
+          "DirectInput opened before the dialog was shown");
+}
+
+// What a message loop does: every message waiting for this thread, until none is left.
+void RunMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void CheckControllersOpenedOnceDrawn(HWND dialog) {
+    RunMessages();
+    CHECK(IsWindowVisible(dialog), "dialog shown before the controllers were opened");
+    CHECK(!GetUpdateRect(dialog, nullptr, FALSE), "dialog left unpainted");
+    CHECK(g_input.di != nullptr && g_input.library != nullptr, "DirectInput not opened");
     CHECK(g_input.kb.device == nullptr, "the keyboard was opened");
 }
 
@@ -73,18 +91,23 @@ void CheckOpenDialog(HWND dialog) {
 int main() {
     g_instance = GetModuleHandleA(nullptr);
     g_ini.SetDefaultHigh();
-    for (int command : {IDC_EXIT, IDCANCEL, IDOK}) {
-        g_launch = 0;
-        HWND dialog =
-            CreateDialogParamW(g_instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
-        CHECK(dialog != nullptr, "CreateDialogParam failed: %lu", GetLastError());
-        if (!dialog) break;
-        CheckOpenDialog(dialog);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
-        CHECK(g_input.di == nullptr, "command %d: DirectInput kept", command);
-        CHECK(g_launch == (command == IDOK), "command %d: launch flag %ld", command,
-              static_cast<long>(g_launch));
-        DestroyWindow(dialog);
+    for (bool close_at_once : {false, true}) {
+        for (int command : {IDC_EXIT, IDCANCEL, IDOK}) {
+            g_launch = 0;
+            HWND dialog = CreateDialogParamW(g_instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr,
+                                             ConfigDlgProc, 0);
+            CHECK(dialog != nullptr, "CreateDialogParam failed: %lu", GetLastError());
+            if (!dialog) break;
+            CheckOpenDialog(dialog);
+            if (!close_at_once) CheckControllersOpenedOnceDrawn(dialog);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+            RunMessages();  // a close that came first leaves nothing to open afterwards
+            CHECK(g_input.di == nullptr && g_input.library == nullptr,
+                  "command %d%s: DirectInput kept", command, close_at_once ? " at once" : "");
+            CHECK(g_launch == (command == IDOK), "command %d: launch flag %ld", command,
+                  static_cast<long>(g_launch));
+            DestroyWindow(dialog);
+        }
     }
     return windows_check::Finish();
 }

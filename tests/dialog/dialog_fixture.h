@@ -1,6 +1,7 @@
 // Shared by the dialog tests: a fresh user32 and DirectInput stand-in, a settings record
 // at the High preset, two attached controllers, and the configuration dialog built from
-// template 104 with ConfigDlgProc. At the end nothing may still hold a controller.
+// template 104 with ConfigDlgProc. At the end nothing may still hold a controller, and
+// DirectInput 8 must be unloaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "dialog/ConfigDlgProc.h"
 #include "dialog/process_globals.h"
 #include "fake_dinput.h"
+#include "fake_library.h"
 #include "fake_user.h"
 #include "input/MoxDiInput.h"
 #include "resources/resource_ids.h"
@@ -25,6 +27,7 @@ class DialogTest : public ::testing::Test {
     void SetUp() override {
         fake::reset_user();
         fake::reset_dinput();
+        fake::reset_library();
         fake::AttachJoystick(2);
         fake::AttachJoystick(2);
         memset(&g_ini, 0, sizeof g_ini);
@@ -40,13 +43,24 @@ class DialogTest : public ::testing::Test {
         EXPECT_EQ(fake::dinput().objects_live, 0);
         EXPECT_EQ(fake::dinput().over_releases, 0);
         EXPECT_EQ(fake::dinput().calls_after_release, 0);
+        EXPECT_EQ(fake::library().loaded, 0);
+        EXPECT_EQ(fake::library().bad_frees, 0);
         fake::reset_dinput();
+        fake::reset_library();
         fake::reset_user();
         g_instance = nullptr;
         g_launch = 0;
     }
 
-    INT_PTR Open() { return fake::InitDialog(dialog); }
+    // WM_INITDIALOG, then what the dialog manager does before the player sees the dialog:
+    // the posted messages (the controllers are opened there), showing and painting.
+    INT_PTR Open() {
+        INT_PTR result = fake::InitDialog(dialog);
+        fake::GoIdle(dialog);
+        return result;
+    }
+    // WM_INITDIALOG only: the dialog as it is before the dialog manager's loop has run.
+    INT_PTR Initialize() { return fake::InitDialog(dialog); }
     INT_PTR Press(int id) { return fake::Press(dialog, id); }
 
     void SetText(int id, const char* text) { SetDlgItemTextA(dialog, id, text); }

@@ -1,5 +1,6 @@
 // Shared by the input device tests: a fresh DirectInput stand-in for every test, and at
-// the end a manager given back with nothing leaked, released twice or used after release.
+// the end a manager given back with nothing leaked, released twice or used after release,
+// and DirectInput 8 unloaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "fake_dinput.h"
+#include "fake_library.h"
 #include "input/MoxDiInput.h"
 
 inline HWND TestWindow() {
@@ -18,7 +20,10 @@ inline HINSTANCE TestInstance() {
 
 class DiTest : public ::testing::Test {
   protected:
-    void SetUp() override { fake::reset_dinput(); }
+    void SetUp() override {
+        fake::reset_dinput();
+        fake::reset_library();
+    }
 
     void TearDown() override {
         input.Release();
@@ -29,7 +34,11 @@ class DiTest : public ::testing::Test {
         EXPECT_EQ(input.di, nullptr);
         for (const MoxDiJoy& j : input.joy) EXPECT_EQ(j.device, nullptr);
         EXPECT_EQ(input.kb.device, nullptr);
+        EXPECT_EQ(input.library, nullptr);
+        EXPECT_EQ(fake::library().loaded, 0) << "DirectInput 8 still loaded after Release";
+        EXPECT_EQ(fake::library().bad_frees, 0);
         fake::reset_dinput();
+        fake::reset_library();
     }
 
     // The kinds of call made on one device, in order.

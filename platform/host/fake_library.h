@@ -1,0 +1,46 @@
+// Test controls of the DLL-loading stand-in. It has one system folder holding one DLL,
+// dinput8.dll, whose DirectInput8Create is the DirectInput stand-in's. A load succeeds
+// for "dinput8.dll" with LOAD_LIBRARY_SEARCH_SYSTEM32, or for the DLL's full path in the
+// system folder; any other name or search is a DLL the system folder doesn't hold, and
+// fails with ERROR_MOD_NOT_FOUND. Tests can refuse the search flag (as Windows 7 does
+// without its loader update) or every load, and see each call and what is still loaded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+#define ERROR_MOD_NOT_FOUND 126
+
+namespace fake {
+
+struct LoadLibraryCall {
+    std::u16string name;
+    DWORD flags;
+    HMODULE result;
+};
+
+struct LibraryState {
+    // Set by tests.
+    std::u16string system_folder = u"C:\\Windows\\system32";
+    bool refuse_search_flag = false;  // LOAD_LIBRARY_SEARCH_SYSTEM32 fails, ERROR_INVALID_PARAMETER
+    bool refuse_load = false;         // every load fails, ERROR_MOD_NOT_FOUND
+    bool lacks_entry = false;         // GetProcAddress finds no DirectInput8Create
+    std::function<void()> on_load;    // called inside every successful load
+    std::function<void()> on_free;    // called inside every FreeLibrary that unloads
+
+    // What the code did.
+    std::vector<LoadLibraryCall> loads;
+    std::vector<std::string> procedures;  // names asked of GetProcAddress
+    int system_folder_calls = 0;
+    int frees = 0;
+    int bad_frees = 0;  // FreeLibrary of a handle that holds no load
+    int loaded = 0;     // loads not yet freed
+};
+
+LibraryState& library();
+void reset_library();
+
+}  // namespace fake
