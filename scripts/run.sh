@@ -8,14 +8,21 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 "$root/scripts/install-deps.sh"
 
-cmake --preset windows
-cmake --build --preset windows -j2
+. "$root/scripts/wine-env.sh"
+# The shipped launcher is the 32-bit program; where this machine's Wine runs only 64-bit
+# programs, the same sources built as a 64-bit program are shown instead.
+preset=windows
+if [ "$(kaz7_wine_bits)" = 64 ]; then
+    echo "this machine runs no 32-bit programs: showing the 64-bit build of the launcher"
+    preset=windows64
+fi
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j2
 
-build="$root/build/windows"
+build="$root/build/$preset"
 sample="$root/build/sample-game"
 had_display=${DISPLAY:-}
 
-. "$root/scripts/wine-env.sh"
 made_prefix=""
 [ -z "${KAZ7_WINEPREFIX:-}" ] && made_prefix=yes
 finish() {
