@@ -1,5 +1,35 @@
 # Sourced: starts a virtual X display (unless one is given) and prepares a fresh 32-bit
 # Wine prefix in the Japanese locale. kaz7_wine_stop ends both.
+
+# Boots a prefix and sets it up for the tests. Without Mono and Gecko: nothing here needs
+# them, and their installers only cost time.
+kaz7_wine_boot() {
+    WINEPREFIX="$1" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    # Without a window manager Wine waits about 2 s whenever a window is hidden.
+    WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >/dev/null 2>&1
+    # The dialog asks for ＭＳ Ｐゴシック; the closest font here is IPA's proportional Gothic,
+    # without which Wine picks a wider fixed-pitch face and the labels get cut.
+    WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
+        /d 'IPAPGothic' /f >/dev/null 2>&1
+    WINEPREFIX="$1" wineserver -w || true
+}
+
+# Fills the empty folder $1 with a copy of a booted prefix. Booting takes seconds natively
+# but minutes where 32-bit Wine runs under emulation, so one booted prefix per user and
+# Wine version is kept as a template.
+kaz7_wine_copy_template() {
+    template="${KAZ7_WINE_TEMPLATE:-/var/tmp/kaz7-wine-template-$(id -u)-$(wine --version | tr -c 'A-Za-z0-9.\n-' _)}"
+    if [ ! -e "$template/.kaz7-booted" ]; then
+        fresh=$(mktemp -d /var/tmp/kaz7-wine-boot.XXXXXX)
+        kaz7_wine_boot "$fresh"
+        touch "$fresh/.kaz7-booted"
+        # Another run may have finished its own template first; either is as good.
+        mv -T "$fresh" "$template" 2>/dev/null || rm -rf "$fresh"
+    fi
+    cp -a "$template/." "$1/"
+    rm -f "$1/.kaz7-booted"
+}
 kaz7_wine_start() {
     KAZ7_XVFB_PID=""
     if [ -z "${DISPLAY:-}" ]; then
@@ -18,14 +48,11 @@ kaz7_wine_start() {
     export WINEPREFIX="${KAZ7_WINEPREFIX:-$KAZ7_MADE_PREFIX}"
     export WINEARCH=win32 WINEDEBUG=-all
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    wineboot -i >/dev/null 2>&1
-    # Without a window manager Wine waits about 2 s whenever a window is hidden.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    # The dialog asks for ＭＳ Ｐゴシック; the closest font here is IPA's proportional Gothic,
-    # without which Wine picks a wider fixed-pitch face and the labels get cut.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f \
-        >/dev/null 2>&1
-    wineserver -w || true
+    if [ -n "$KAZ7_MADE_PREFIX" ]; then
+        kaz7_wine_copy_template "$WINEPREFIX"
+    else
+        kaz7_wine_boot "$WINEPREFIX"
+    fi
     # One server, and Wine's background services, for the whole run, started here with
     # no tie to our output: otherwise the services inherit the output pipe of the first
     # test program and keep it open after the program has ended.

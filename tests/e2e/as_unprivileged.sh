@@ -16,6 +16,7 @@ if ! id -u "$user" >/dev/null 2>&1; then
 fi
 work=$(mktemp -d /tmp/kaz7-unprivileged.XXXXXX)
 mkdir "$work/bin" "$work/prefix"
+cp "$(dirname "$0")/../../scripts/wine-env.sh" "$work/bin/"
 count=$#
 for arg in "$@"; do
     case "$arg" in
@@ -40,7 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-as_user "$wine" wineboot -i >/dev/null 2>&1
-# Without a window manager Wine waits about 2 s whenever a window is hidden.
-as_user "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The user's prefix is a copy of a booted one of its own, as the caller's is.
+as_user sh -c '. "$1" && kaz7_wine_copy_template "$WINEPREFIX"' sh "$work/bin/wine-env.sh"
 as_user "$wine" "$@"
