@@ -30,20 +30,15 @@ if [ "$changed" = 1 ] || ! locale -a | grep -qi '^ja_JP.utf8$' || ! locale -a | 
 fi
 
 # Some virtual machines run no 32-bit Linux programs (their kernel has no 32-bit system
-# call layer), and 32-bit Wine is made of such programs. There they run under qemu's
-# user-mode emulation, registered with the kernel for 32-bit x86 programs.
+# call layer), and 32-bit Wine is made of such programs. There the Windows tests run as
+# 64-bit programs under the 64-bit Wine (scripts/wine-env.sh), built by the 64-bit
+# mingw-w64 compilers.
 if ! /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
-    dpkg-query -W -f='${Status}\n' qemu-user-static 2>/dev/null | grep -q 'install ok installed' ||
-        apt-get install -y -q --no-install-recommends qemu-user-static
-    binfmt=/proc/sys/fs/binfmt_misc
-    [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
-    if [ ! -e "$binfmt/qemu-i386" ]; then
-        # ELF, 32-bit, little-endian, executable or shared object, machine 3 (i386).
-        printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
-            > "$binfmt/register"
-    fi
-    /usr/lib/wine/wineserver32 --version >/dev/null 2>&1 || {
-        echo "install-deps: 32-bit programs still don't run; Wine can't work here" >&2
-        exit 1
-    }
+    wide="wine64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev"
+    missing=""
+    for p in $wide; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+    done
+    # shellcheck disable=SC2086
+    [ -z "$missing" ] || { apt-get update -q; apt-get install -y -q --no-install-recommends $missing; }
 fi

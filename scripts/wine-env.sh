@@ -1,6 +1,34 @@
 # Sourced: starts a virtual X display (unless one is given) and prepares a fresh 32-bit
 # Wine prefix in the Japanese locale. kaz7_wine_stop ends both.
 
+# Which Windows programs this machine's Wine runs: 32 where 32-bit Linux programs run (the
+# shipped launcher is a 32-bit program), else 64. Some virtual machines have no 32-bit
+# system call layer; there the Windows tests run as 64-bit programs of the same sources,
+# under the 64-bit Wine, which is then taken in place of the 32-bit one.
+# 32-bit programs run through qemu's user-mode emulation don't count: Wine then takes about
+# a minute of processor time for each program it starts, and its start-up hangs.
+kaz7_wine_bits() {
+    if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] &&
+        /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
+        echo 32
+    else
+        echo 64
+    fi
+}
+
+kaz7_wine_use_bits() {
+    if [ "$1" = 64 ]; then
+        shim=/tmp/kaz7-wine64-bin
+        mkdir -p "$shim"
+        ln -sf /usr/lib/wine/wine64 "$shim/wine"
+        ln -sf /usr/lib/wine/wineserver64 "$shim/wineserver"
+        case ":$PATH:" in *":$shim:"*) ;; *) PATH="$shim:$PATH" ;; esac
+        export PATH WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+    else
+        export WINEARCH=win32
+    fi
+}
+
 # Boots a prefix and sets it up for the tests. Without Mono and Gecko: nothing here needs
 # them, and their installers only cost time.
 kaz7_wine_boot() {
@@ -19,7 +47,7 @@ kaz7_wine_boot() {
 # but minutes where 32-bit Wine runs under emulation, so one booted prefix per user and
 # Wine version is kept as a template.
 kaz7_wine_copy_template() {
-    template="${KAZ7_WINE_TEMPLATE:-/var/tmp/kaz7-wine-template-$(id -u)-$(wine --version | tr -c 'A-Za-z0-9.\n-' _)}"
+    template="${KAZ7_WINE_TEMPLATE:-/var/tmp/kaz7-wine-template-$(id -u)-$WINEARCH-$(wine --version | tr -c 'A-Za-z0-9.\n-' _)}"
     if [ ! -e "$template/.kaz7-booted" ]; then
         fresh=$(mktemp -d /var/tmp/kaz7-wine-boot.XXXXXX)
         kaz7_wine_boot "$fresh"
@@ -46,7 +74,9 @@ kaz7_wine_start() {
         KAZ7_MADE_PREFIX=$(mktemp -d /tmp/kaz7-wine.XXXXXX)
     fi
     export WINEPREFIX="${KAZ7_WINEPREFIX:-$KAZ7_MADE_PREFIX}"
-    export WINEARCH=win32 WINEDEBUG=-all
+    KAZ7_WINE_BITS=$(kaz7_wine_bits)
+    export KAZ7_WINE_BITS WINEDEBUG=-all
+    kaz7_wine_use_bits "$KAZ7_WINE_BITS"
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     if [ -n "$KAZ7_MADE_PREFIX" ]; then
         kaz7_wine_copy_template "$WINEPREFIX"

@@ -32,7 +32,8 @@ wine=$(command -v wine)
 wineserver=$(command -v wineserver)
 as_user() {
     runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" \
-        PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$work/prefix" WINEARCH=win32 \
+        PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" \
+        ${WINELOADER:+WINELOADER="$WINELOADER"} \
         WINEDEBUG=-all LANG="$lang" LC_ALL="$lang" "$@"
 }
 cleanup() {
