@@ -78,7 +78,11 @@ void ReadOnlyFileIsKept(const std::string& dir) {
     WriteAll(path, kOldFile);
     CHECK(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     MoxIni ini = HighRecord();
+    const DWORD started = GetTickCount();
     CHECK(ini.SaveIni(path.c_str()) == 1);
+    // Read-only stays read-only: refused at once, without waiting for it to change.
+    const DWORD took = GetTickCount() - started;
+    CHECK(took < 500, "refused after %lu ms", took);
     CHECK(ReadAll(path) == kOldFile);
     CHECK(!Exists(path + ".new"));
     // Reading a read-only file is fine.
