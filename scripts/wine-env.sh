@@ -18,10 +18,15 @@ kaz7_wine_bits() {
 
 kaz7_wine_use_bits() {
     if [ "$1" = 64 ]; then
-        shim=/tmp/kaz7-wine64-bin
+        shim=/tmp/kaz7-wine64-bin-$(id -u)
         mkdir -p "$shim"
-        ln -sf /usr/lib/wine/wine64 "$shim/wine"
-        ln -sf /usr/lib/wine/wineserver64 "$shim/wineserver"
+        # Scripts, not links: the loader finds its helpers beside the name it was run by.
+        # Each is written aside and renamed into place, as other runs may be using it.
+        printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$shim/wine.$$"
+        printf '#!/bin/sh\nexec /usr/lib/wine/wineserver64 -p0 "$@"\n' >"$shim/wineserver.$$"
+        chmod 755 "$shim/wine.$$" "$shim/wineserver.$$"
+        mv -f "$shim/wine.$$" "$shim/wine"
+        mv -f "$shim/wineserver.$$" "$shim/wineserver"
         case ":$PATH:" in *":$shim:"*) ;; *) PATH="$shim:$PATH" ;; esac
         export PATH WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
     else
@@ -41,16 +46,22 @@ kaz7_wine_boot() {
     WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
         /d 'IPAPGothic' /f >/dev/null 2>&1
     WINEPREFIX="$1" wineserver -w || true
+    # A boot that failed leaves a prefix without its registry or Windows folder.
+    [ -f "$1/system.reg" ] && [ -d "$1/drive_c/windows" ]
 }
 
-# Fills the empty folder $1 with a copy of a booted prefix. Booting takes seconds natively
-# but minutes where 32-bit Wine runs under emulation, so one booted prefix per user and
-# Wine version is kept as a template.
+# Fills the empty folder $1 with a copy of a booted prefix. A boot costs ten seconds and
+# more, a copy one or two, so one booted prefix per user, Wine and word size is kept as a
+# template.
 kaz7_wine_copy_template() {
     template="${KAZ7_WINE_TEMPLATE:-/var/tmp/kaz7-wine-template-$(id -u)-$WINEARCH-$(wine --version | tr -c 'A-Za-z0-9.\n-' _)}"
     if [ ! -e "$template/.kaz7-booted" ]; then
         fresh=$(mktemp -d /var/tmp/kaz7-wine-boot.XXXXXX)
-        kaz7_wine_boot "$fresh"
+        if ! kaz7_wine_boot "$fresh"; then
+            echo "wine-env: Wine could not boot a prefix" >&2
+            rm -rf "$fresh"
+            return 1
+        fi
         touch "$fresh/.kaz7-booted"
         # Another run may have finished its own template first; either is as good.
         mv -T "$fresh" "$template" 2>/dev/null || rm -rf "$fresh"
