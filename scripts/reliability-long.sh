@@ -1,14 +1,16 @@
 #!/bin/sh
 # The long reliability run under Wine (figures in docs/reliability.md): every fault group
-# once, then many kills during the save and many random sessions, all seeded.
-#   scripts/reliability-long.sh [kills] [sessions] [seed]     (defaults: 250 250 7)
-# The test command runs the same groups with 50 kills and 50 sessions from seed 7.
+# once, then many kills during the save, many random sessions and many rounds of two
+# launchers saving at once, all seeded.
+#   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds]   (defaults: 250 250 7 100)
+# The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 kills=${1:-250}
 sessions=${2:-250}
 seed=${3:-7}
+rounds=${4:-100}
 "$root/scripts/install-deps.sh"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j2
@@ -28,10 +30,12 @@ run() {
 }
 run sh tests/reliability/without_sigxfsz.sh wine "$driver" disk_full
 run wine "$driver" held_open
+run wine "$driver" busy_files
 run sh tests/e2e/as_unprivileged.sh "$driver" read_only_folder
 run wine "$driver" hostile_files
 run wine "$driver" kills "$seed" "$kills"
 run wine "$driver" sessions "$seed" "$sessions"
+run wine "$driver" two_launchers "$seed" "$rounds"
 if [ "$failed" -ne 0 ]; then
     echo "reliability: FAILED" >&2
     exit 1

@@ -8,16 +8,14 @@ namespace {
 
 constexpr uint32_t kLargestNumber = 2147483647u;
 
-// The leading digits of a value as a number, held at the largest 32-bit signed value.
+// The leading digits of a value as a number, held at the largest 32-bit signed value
+// however many digits follow: the check comes before each step, so nothing can wrap.
 uint32_t LeadingNumber(const char* value) {
     uint32_t number = 0;
     for (; *value >= '0' && *value <= '9'; ++value) {
-        number = number * 10u + static_cast<uint32_t>(*value - '0');
-        if (number > kLargestNumber) {
-            number = kLargestNumber;
-            // The rest of the digits can only keep it at the limit.
-            while (value[1] >= '0' && value[1] <= '9') ++value;
-        }
+        const uint32_t digit = static_cast<uint32_t>(*value - '0');
+        if (number > (kLargestNumber - digit) / 10u) return kLargestNumber;
+        number = number * 10u + digit;
     }
     return number;
 }

@@ -39,6 +39,24 @@ DWORD ErrorFromErrno(int e) {
             return ERROR_ACCESS_DENIED;
     }
 }
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Notes a file call and plays back a holder armed for it in `busy`: true (with the
+// error set) when the call is refused.
+bool RefusedAsBusy(const std::string& event) {
+    g_kernel.file_events.push_back(event);
+    for (BusyFile& busy : g_kernel.busy) {
+        if (busy.call != event || busy.calls == 0) continue;
+        if (busy.calls > 0) --busy.calls;
+        g_kernel.last_error = busy.error;
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 KernelState& kernel() {
@@ -62,6 +80,7 @@ void WINAPI SetLastError(DWORD error) {
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
                           DWORD creation, DWORD flags, HANDLE) {
     g_kernel.create_file_calls.push_back({name, access, share, creation, flags});
+    if (fake::RefusedAsBusy("open " + fake::LastPart(name))) return INVALID_HANDLE_VALUE;
     if (g_kernel.fail_create_file) {
         SetLastError(g_kernel.create_file_error);
         return INVALID_HANDLE_VALUE;
@@ -75,6 +94,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
         mode = O_RDONLY;
     }
     if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
+    if (creation == OPEN_ALWAYS) mode |= O_CREAT;
     int fd = open(name, mode | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetLastError(fake::ErrorFromErrno(errno));
@@ -88,7 +108,9 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
     }
     ++g_kernel.open_handles;
     SetLastError(NO_ERROR);
-    return fake::HandleFromFd(fd);
+    HANDLE handle = fake::HandleFromFd(fd);
+    g_kernel.open_files[handle] = {name, (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0};
+    return handle;
 }
 
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
@@ -130,12 +152,21 @@ BOOL WINAPI CloseHandle(HANDLE object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const auto open = g_kernel.open_files.find(object);
+    if (open != g_kernel.open_files.end()) {
+        g_kernel.file_events.push_back("close " + fake::LastPart(open->second.path));
+        if (open->second.delete_on_close) unlink(open->second.path.c_str());
+        g_kernel.open_files.erase(open);
+    }
     --g_kernel.open_handles;
     ++g_kernel.closed_handles;
     return TRUE;
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    if (fake::RefusedAsBusy("move " + fake::LastPart(from) + " " + fake::LastPart(to))) {
+        return FALSE;
+    }
     if (g_kernel.fail_move_file) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -152,6 +183,7 @@ BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR name) {
+    g_kernel.file_events.push_back("delete " + fake::LastPart(name));
     if (unlink(name) != 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return FALSE;
@@ -170,6 +202,34 @@ DWORD WINAPI GetFileAttributesA(LPCSTR name) {
     // As Wine does: a file nobody may write is a read-only file.
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED) {
+    DWORD done = 0;
+    const char* in = static_cast<const char*>(buffer);
+    while (done < to_write) {
+        ssize_t n = write(fake::FdFromHandle(file), in + done, to_write - done);
+        if (n <= 0) {
+            if (written) *written = done;
+            SetLastError(n < 0 ? fake::ErrorFromErrno(errno) : ERROR_HANDLE_DISK_FULL);
+            return FALSE;
+        }
+        done += static_cast<DWORD>(n);
+    }
+    if (written) *written = done;
+    return TRUE;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE file) {
+    if (g_kernel.fail_flush_file_buffers || fsync(fake::FdFromHandle(file)) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WINAPI Sleep(DWORD milliseconds) {
+    g_kernel.sleeps.push_back(milliseconds);
 }
 
 int _fileno(FILE* stream) {

@@ -2,6 +2,7 @@
 // every file call with its arguments and every handle still open.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@ struct CreateFileCall {
     DWORD flags;
 };
 
+// Another program holding a file for a while: the next `calls` calls named by `call` (as
+// in `file_events`, e.g. "open kaz7.ini" or "move kaz7.ini.new kaz7.ini") fail with
+// `error`, as Windows answers them; -1 calls: all of them.
+struct BusyFile {
+    std::string call;
+    DWORD error;
+    int calls;
+};
+
+struct OpenFile {
+    std::string path;
+    bool delete_on_close;
+};
+
 struct KernelState {
     // Faults a test can arm; reset_kernel() clears them.
     bool fail_create_file = false;
@@ -26,6 +41,8 @@ struct KernelState {
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
     bool fail_move_file = false;
     bool fail_commit = false;
+    std::vector<BusyFile> busy;
+    bool fail_flush_file_buffers = false;
     bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
 
     // What the code did.
@@ -34,6 +51,10 @@ struct KernelState {
     int open_handles = 0;
     int closed_handles = 0;
     DWORD last_error = 0;
+    std::vector<DWORD> sleeps;
+    // "open", "close", "move" and "delete" with the last part of each path, in order.
+    std::vector<std::string> file_events;
+    std::map<HANDLE, OpenFile> open_files;
 };
 
 KernelState& kernel();

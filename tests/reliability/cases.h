@@ -9,6 +9,10 @@ namespace reliability {
 void DiskFull(const Programs& programs);
 // "kaz7.ini" held open by another program.
 void HeldOpen(const Programs& programs);
+// "kaz7.ini" or a left-over new file held by another program as the save runs.
+void BusyFiles(const Programs& programs);
+// Two launchers in one folder saving at once; `count` rounds from `seed`.
+void TwoLaunchers(const Programs& programs, unsigned seed, int count);
 // A game folder the player may not write to (run as an unprivileged user).
 void ReadOnlyFolder(const Programs& programs);
 // Files a player, the game or a broken disk may leave: loaded, shown and saved.

@@ -31,17 +31,6 @@ long long Microseconds() {
     return now.QuadPart * 1000000 / frequency.QuadPart;
 }
 
-// Presses start and waits for the dialog to go: the save begins right after.
-bool StartAndWaitForDialogToClose(e2e::LauncherSession& session) {
-    const HWND dialog = session.Dialog();
-    session.PressLater(kStart);
-    const long long give_up = Microseconds() + kTimeoutMs * 1000LL;
-    while (IsWindow(dialog)) {
-        if (Microseconds() > give_up) return false;
-    }
-    return true;
-}
-
 // A game the killed launcher was starting can be left waiting for its parent for good
 // (Wine, and Windows between creating a process and resuming it): it is ended here.
 void EndOrphanedGame(DWORD launcher_id) {

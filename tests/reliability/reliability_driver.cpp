@@ -1,7 +1,7 @@
 // Faults and hostile input against the real config.exe under Wine, one group a run:
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
-// Groups: disk_full, held_open, read_only_folder, hostile_files,
-//         kills <seed> <count>, sessions <first seed> <count>.
+// Groups: disk_full, held_open, busy_files, read_only_folder, hostile_files,
+//         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>.
 // Every case gets a fresh game folder; the exit status is the number of failed checks.
 #include <windows.h>
 
@@ -18,9 +18,10 @@ namespace {
 
 int Usage() {
     std::printf(
-        "usage: reliability_driver disk_full|held_open|read_only_folder|hostile_files "
+        "usage: reliability_driver disk_full|held_open|busy_files|read_only_folder|hostile_files "
         "<config.exe> <stub.exe>\n"
-        "       reliability_driver kills|sessions <seed> <count> <config.exe> <stub.exe>\n");
+        "       reliability_driver kills|sessions|two_launchers <seed> <count> <config.exe> "
+        "<stub.exe>\n");
     return 2;
 }
 
@@ -29,7 +30,7 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string group = argv[1];
-    const bool seeded = group == "kills" || group == "sessions";
+    const bool seeded = group == "kills" || group == "sessions" || group == "two_launchers";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
     programs.config = e2e::WindowsPath(argv[argc - 2]);
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         reliability::DiskFull(programs);
     } else if (group == "held_open") {
         reliability::HeldOpen(programs);
+    } else if (group == "busy_files") {
+        reliability::BusyFiles(programs);
     } else if (group == "read_only_folder") {
         reliability::ReadOnlyFolder(programs);
     } else if (group == "hostile_files") {
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
         const int count = std::atoi(argv[3]);
         if (group == "kills") {
             reliability::KillsDuringSave(programs, seed, count);
+        } else if (group == "two_launchers") {
+            reliability::TwoLaunchers(programs, seed, count);
         } else {
             reliability::RandomSessions(programs, seed, count);
         }

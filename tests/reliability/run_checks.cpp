@@ -2,6 +2,7 @@
 
 #include "check.h"
 #include "dialog_reading.h"
+#include "launcher_texts.h"
 
 namespace reliability {
 
@@ -18,6 +19,16 @@ void ExpectDialogWarning(e2e::LauncherSession& session, const char* text) {
     E2E_CHECK_TEXT(e2e::ToCp932(box.text), text);
     E2E_CHECK(box.owner == session.Dialog(), "the warning belongs to the dialog");
     E2E_CHECK(session.DialogOpen(), "the dialog stays open after the warning");
+}
+
+bool StartAndWaitForDialogToClose(e2e::LauncherSession& session) {
+    const HWND dialog = session.Dialog();
+    session.PressLater(kStart);
+    const DWORD started = GetTickCount();
+    while (IsWindow(dialog)) {
+        if (GetTickCount() - started > kTimeoutMs) return false;
+    }
+    return true;
 }
 
 void ExpectNothingWritten(const LauncherRun& run, const std::string* before) {

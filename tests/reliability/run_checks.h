@@ -14,6 +14,10 @@ void ExpectLauncherWarning(e2e::LauncherSession& session, const char* text);
 // A warning of the dialog's, answered; the dialog stays open.
 void ExpectDialogWarning(e2e::LauncherSession& session, const char* text);
 
+// Presses start and waits, without pausing, for the dialog to go: the save begins
+// right after. False when it stays.
+bool StartAndWaitForDialogToClose(e2e::LauncherSession& session);
+
 // Nothing written: the settings file as `before` (or still absent when null), no stray
 // file, no game started.
 void ExpectNothingWritten(const LauncherRun& run, const std::string* before);

@@ -118,6 +118,25 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(ini.RESO, 2147483647);
          EXPECT_EQ(ini.DRAW_EDGE, 1);
      }},
+    // Values past 32 bits: 2^32 + 1, 2^32 and their like must clamp, not wrap to 1 or 0.
+    {"TenDigitNumbersClamp",
+     "VSYNC=4294967297\nPLAYER1_PAD=4294967296\nDEBUG_FLAG=4294967296\nSOUND=9999999999\n", 1,
+     [](const MoxIni& ini) {
+         EXPECT_EQ(ini.VSYNC, 2147483647);
+         EXPECT_EQ(ini.PLAYER_PAD[0], 2147483647);
+         EXPECT_EQ(ini.DEBUG_FLAG, 2147483647);
+         EXPECT_EQ(ini.SOUND, 2147483647);
+     }},
+    // 2^64 + 1, 2^64 and 2^64 - 2^32 + 1: also wrong for a 64-bit sum.
+    {"TwentyDigitNumbersClamp",
+     "VSYNC=18446744073709551617\nPLAYER1_PAD=18446744073709551616\n"
+     "DEBUG_FLAG=18446744069414584321\n",
+     1,
+     [](const MoxIni& ini) {
+         EXPECT_EQ(ini.VSYNC, 2147483647);
+         EXPECT_EQ(ini.PLAYER_PAD[0], 2147483647);
+         EXPECT_EQ(ini.DEBUG_FLAG, 2147483647);
+     }},
     {"NumericVersionStoresItsBytes", "VER=258\n", 1,
      [](const MoxIni& ini) {
          EXPECT_EQ(static_cast<uint8_t>(ini.VER[0]), 2);

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,7 +118,7 @@ const FailedSaveCase kFailedSaves[] = {
      }},
     {"FlushToDiskFails", true,
      [](const string&, const string& path) {
-         fake::kernel().fail_commit = true;
+         fake::kernel().fail_flush_file_buffers = true;
          return PlainSave(path);
      }},
     {"ReplaceFails", true,
@@ -196,6 +197,145 @@ TEST_F(SettingsFolder, SaveOpensWithoutAnythingLeftOpen) {
     WriteFileBytes(Path("kaz7.ini"), kOldFile);
     ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
     EXPECT_EQ(fake::kernel().open_handles, 0);
+}
+
+// Another program holding a file for a moment (a virus scanner, a sync client, another
+// launcher's save): the save pauses and tries again, within one budget of pauses for the
+// whole save, and only for the errors such a holder causes.
+struct BusyCase {
+    const char* name;
+    std::vector<fake::BusyFile> busy;
+    int result;
+    size_t pauses;
+    std::function<void(const string& dir)> prepare;
+};
+
+void PrintTo(const BusyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const int kForGood = -1;
+const size_t kAllPauses = 20;
+
+const BusyCase kBusyCases[] = {
+    // A holder that lets go: the save goes through.
+    {"FileHeldForAMoment", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}}, 0, 3, nullptr},
+    {"FileLockedForAMoment", {{"open kaz7.ini", ERROR_LOCK_VIOLATION, 2}}, 0, 2, nullptr},
+    {"FileDeniedForAMoment", {{"open kaz7.ini", ERROR_ACCESS_DENIED, 2}}, 0, 2, nullptr},
+    {"NewFileHeldForAMoment", {{"open kaz7.ini.new", ERROR_SHARING_VIOLATION, 5}}, 0, 5, nullptr},
+    {"ReplaceRefusedForAMoment",
+     {{"move kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, 4}},
+     0,
+     4,
+     nullptr},
+    {"AnotherSaveEndsInTime", {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 19}}, 0, 19, nullptr},
+    {"LockStillBeingDeleted", {{"open kaz7.ini.lck", ERROR_ACCESS_DENIED, 1}}, 0, 1, nullptr},
+    // A holder that doesn't: the save gives up after the whole budget.
+    {"FileHeldForGood",
+     {{"open kaz7.ini", ERROR_SHARING_VIOLATION, kForGood}},
+     1,
+     kAllPauses,
+     nullptr},
+    {"NewFileHeldForGood",
+     {{"open kaz7.ini.new", ERROR_SHARING_VIOLATION, kForGood}},
+     1,
+     kAllPauses,
+     nullptr},
+    {"ReplaceRefusedForGood",
+     {{"move kaz7.ini.new kaz7.ini", ERROR_SHARING_VIOLATION, kForGood}},
+     1,
+     kAllPauses,
+     nullptr},
+    {"AnotherSaveNeverEnds",
+     {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, kForGood}},
+     1,
+     kAllPauses,
+     nullptr},
+    // The budget is the save's, not each step's.
+    {"BudgetSharedBySteps",
+     {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 12},
+      {"open kaz7.ini", ERROR_SHARING_VIOLATION, 12}},
+     1,
+     kAllPauses,
+     nullptr},
+    // Not a passing holder: no pause at all.
+    {"ReadOnlyNewFileNotRetried",
+     {{"open kaz7.ini.new", ERROR_ACCESS_DENIED, kForGood}},
+     1,
+     0,
+     [](const string& dir) {
+         WriteFileBytes(dir + "/kaz7.ini.new", "left");
+         chmod((dir + "/kaz7.ini.new").c_str(), 0444);
+     }},
+    {"FolderAsNewFileNotRetried",
+     {},
+     1,
+     0,
+     [](const string& dir) { mkdir((dir + "/kaz7.ini.new").c_str(), 0755); }},
+    {"DiskFullNotRetried",
+     {{"open kaz7.ini.new", ERROR_HANDLE_DISK_FULL, kForGood}},
+     1,
+     0,
+     nullptr},
+};
+
+class BusyFile : public SettingsFolder, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyFile, PausesOnlyForAPassingHolder) {
+    const BusyCase& c = GetParam();
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, kOldFile);
+    if (c.prepare) c.prepare(dir_);
+    const string listing = FolderListing(dir_);
+    fake::kernel().busy = c.busy;
+    EXPECT_EQ(PlainSave(path), c.result);
+    EXPECT_EQ(ReadFileBytes(path), c.result == 0 ? kHighFile : kOldFile);
+    const std::vector<DWORD>& sleeps = fake::kernel().sleeps;
+    EXPECT_EQ(sleeps.size(), c.pauses);
+    for (DWORD ms : sleeps) EXPECT_EQ(ms, 50u);
+    // Neither the lock nor a new file stays; a new file left from before may go.
+    const string after = FolderListing(dir_);
+    if (c.result == 0 || after == "kaz7.ini\n") {
+        EXPECT_EQ(after, "kaz7.ini\n");
+    } else {
+        EXPECT_EQ(after, listing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BusyFile, ::testing::ValuesIn(kBusyCases),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// The lock is the first thing the save takes and the last it lets go, on success and
+// on failure alike, so a second launcher never sees half of a save.
+TEST_F(SettingsFolder, SaveLockSpansTheWholeSave) {
+    const string path = Path("kaz7.ini");
+    for (int result : {0, 1}) {
+        fake::reset_kernel();
+        WriteFileBytes(path, kOldFile);
+        if (result == 1) fake::kernel().fail_flush_file_buffers = true;
+        ASSERT_EQ(PlainSave(path), result);
+        const std::vector<string>& events = fake::kernel().file_events;
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events.front(), "open kaz7.ini.lck");
+        EXPECT_EQ(events.back(), "close kaz7.ini.lck");
+        const fake::CreateFileCall& lock = fake::kernel().create_file_calls.front();
+        EXPECT_EQ(lock.share, 0u) << "a second save must not get in";
+        EXPECT_TRUE(lock.flags & FILE_FLAG_DELETE_ON_CLOSE);
+        EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+    }
+}
+
+// What a launcher ended by force may leave: a new file half-written, a lock file the
+// system did not get to delete. The next save writes over both and leaves neither.
+TEST_F(SettingsFolder, NextSaveWritesOverWhatAKilledSaveLeft) {
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, kOldFile);
+    WriteFileBytes(Path("kaz7.ini.new"), string(5000, 'x'));
+    WriteFileBytes(Path("kaz7.ini.lck"), "");
+    ASSERT_EQ(PlainSave(path), 0);
+    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+    EXPECT_TRUE(fake::kernel().sleeps.empty());
 }
 
 }  // namespace

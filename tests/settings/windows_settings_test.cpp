@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "settings/MoxIni.h"
+#include "settings/save_lock.h"
 #include "tests/support/windows_check.h"
 
 namespace {
@@ -77,7 +78,11 @@ void ReadOnlyFileIsKept(const std::string& dir) {
     WriteAll(path, kOldFile);
     CHECK(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     MoxIni ini = HighRecord();
+    const DWORD started = GetTickCount();
     CHECK(ini.SaveIni(path.c_str()) == 1);
+    // Read-only stays read-only: refused at once, without waiting for it to change.
+    const DWORD took = GetTickCount() - started;
+    CHECK(took < 500, "refused after %lu ms", took);
     CHECK(ReadAll(path) == kOldFile);
     CHECK(!Exists(path + ".new"));
     // Reading a read-only file is fine.
@@ -104,13 +109,90 @@ void LockedFileIsKept(const std::string& dir) {
     CHECK(!Exists(path + ".new"));
 }
 
+struct DelayedClose {
+    HANDLE file;
+    DWORD after_ms;
+};
+
+DWORD WINAPI CloseLater(void* context) {
+    const DelayedClose* close = static_cast<const DelayedClose*>(context);
+    Sleep(close->after_ms);
+    CloseHandle(close->file);
+    return 0;
+}
+
+// A scanner reading the file for a moment: the save waits for it and goes through.
+void FileHeldForAMomentIsSaved(const std::string& dir) {
+    const std::string path = dir + "\\kaz7.ini";
+    WriteAll(path, kOldFile);
+    DelayedClose holder = {CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr),
+                           300};
+    CHECK(holder.file != INVALID_HANDLE_VALUE);
+    HANDLE thread = CreateThread(nullptr, 0, CloseLater, &holder, 0, nullptr);
+    CHECK(thread != nullptr);
+    const DWORD started = GetTickCount();
+    MoxIni ini = HighRecord();
+    CHECK(ini.SaveIni(path.c_str()) == 0);
+    const DWORD took = GetTickCount() - started;
+    CHECK(took >= 250, "saved after %lu ms, before the holder let go", took);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CHECK(ReadAll(path) == kHighFile);
+    CHECK(!Exists(path + ".new") && !Exists(path + ".lck"));
+}
+
+// Another launcher's save that never ends (here a process holding the save lock): the
+// save gives up after about a second. Once that process is ended by force, its lock is
+// gone with it and the next save goes through.
+void SaveLockOfAKilledLauncherGoes(const std::string& dir, const char* program) {
+    const std::string path = dir + "\\kaz7.ini";
+    const std::string lock = path + ".lck";
+    WriteAll(path, kOldFile);
+    std::string command = "\"" + std::string(program) + "\" hold-save-lock \"" + lock + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION holder = {};
+    CHECK(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                         &startup, &holder));
+    if (!holder.hProcess) return;
+    for (int i = 0; i < 1000 && !Exists(lock); ++i) Sleep(10);
+    CHECK(Exists(lock));
+    MoxIni ini = HighRecord();
+    const DWORD started = GetTickCount();
+    CHECK(ini.SaveIni(path.c_str()) == 1);
+    const DWORD waited = GetTickCount() - started;
+    CHECK(waited >= 900 && waited <= 3000, "gave up after %lu ms", waited);
+    CHECK(ReadAll(path) == kOldFile);
+    CHECK(TerminateProcess(holder.hProcess, 0xDEAD));
+    WaitForSingleObject(holder.hProcess, INFINITE);
+    CloseHandle(holder.hProcess);
+    CloseHandle(holder.hThread);
+    // The system deletes it as it closes the dead process's handles.
+    for (int i = 0; i < 200 && Exists(lock); ++i) Sleep(10);
+    CHECK(!Exists(lock), "the lock of a killed process stays");
+    CHECK(ini.SaveIni(path.c_str()) == 0);
+    CHECK(ReadAll(path) == kHighFile);
+    CHECK(!Exists(path + ".new") && !Exists(lock));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The stand-in for another launcher in the middle of its save.
+    if (argc == 3 && std::strcmp(argv[1], "hold-save-lock") == 0) {
+        BusyRetry retry;
+        if (TakeSaveLock(argv[2], retry) == INVALID_HANDLE_VALUE) return 1;
+        Sleep(INFINITE);
+    }
     const std::string dir = MakeFolder();
     SavesAndReplaces(dir);
     ReadOnlyFileIsKept(dir);
     LockedFileIsKept(dir);
+    FileHeldForAMomentIsSaved(dir);
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    SaveLockOfAKilledLauncherGoes(dir, program);
     DeleteFileA((dir + "\\kaz7.ini").c_str());
     RemoveDirectoryA(dir.c_str());
     return windows_check::Finish();

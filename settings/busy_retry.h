@@ -1,0 +1,21 @@
+// A file that another program holds for a moment: a virus scanner, a sync client or the
+// search indexer opening "kaz7.ini" right after it changed, or another launcher's save.
+#pragma once
+
+#include "platform.h"
+
+// One budget of short pauses for a whole save, so that a file held for good still ends
+// in the warning about a second after the start button.
+class BusyRetry {
+  public:
+    static constexpr DWORD kPauseMs = 50;
+    static constexpr int kPauses = 20;
+
+    // Whether a call on `path` that failed with `error` is worth another try. If so, it
+    // has paused first. Only the errors a passing holder causes are tried again: sharing
+    // and lock violations, and access denied unless the file is read-only or a folder.
+    bool Again(DWORD error, const char* path);
+
+  private:
+    int pauses_left_ = kPauses;
+};

@@ -1,0 +1,115 @@
+// A file another program holds while the launcher saves: a virus scanner or a sync client
+// that opens "kaz7.ini" (or a new file left behind) right as the player presses start. A
+// holder that lets go within the second the save waits must not cost the save; one that
+// never lets go must end in the warning and -1 within two seconds, the file as it was.
+#include <cstdio>
+#include <string>
+
+#include "cases.h"
+#include "check.h"
+#include "dialog_reading.h"
+#include "launcher_texts.h"
+#include "run_checks.h"
+#include "sample_files.h"
+
+namespace reliability {
+
+namespace {
+
+const DWORD kExitFailure = 0xFFFFFFFF;
+const DWORD kForGood = INFINITE;
+
+struct BusyCase {
+    const char* name;
+    const char* file;  // in the game folder
+    DWORD access;
+    DWORD share;
+    DWORD hold_ms;  // after the dialog has gone, that is into the save
+};
+
+const BusyCase kCases[] = {
+    {"kaz7.ini read without sharing, let go after 300 ms", "kaz7.ini", GENERIC_READ, 0, 300},
+    {"kaz7.ini read, shared for reading, let go after 300 ms", "kaz7.ini", GENERIC_READ,
+     FILE_SHARE_READ, 300},
+    {"a left-over kaz7.ini.new held, let go after 300 ms", "kaz7.ini.new",
+     GENERIC_READ | GENERIC_WRITE, 0, 300},
+    {"kaz7.ini read without sharing, never let go", "kaz7.ini", GENERIC_READ, 0, kForGood},
+    {"kaz7.ini read and written, never let go", "kaz7.ini", GENERIC_READ | GENERIC_WRITE, 0,
+     kForGood},
+};
+
+bool Running(HANDLE process) {
+    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+// The holder lets go in the middle of the save: the save must go through.
+void LetGoInTime(LauncherRun& run, const BusyCase& c, HANDLE* holder, HANDLE launcher,
+                 const std::string& expected) {
+    if (!E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) return;
+    const DWORD closed = GetTickCount();
+    Sleep(c.hold_ms);
+    // Still saving when the holder lets go: the holder was met, not missed.
+    E2E_CHECK(Running(launcher), "the launcher still saving when the holder lets go");
+    CloseHandle(*holder);
+    *holder = INVALID_HANDLE_VALUE;
+    DWORD exit_code = 1;
+    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+    const DWORD ended = GetTickCount() - closed;
+    ExpectSaved(run, expected);
+    std::printf("  dialog closed to launcher ended: %lu ms\n", static_cast<unsigned long>(ended));
+}
+
+// The holder stays: the warning within two seconds of the press, after about one second
+// of trying, and nothing written.
+void HeldForGood(LauncherRun& run, HANDLE* holder, const std::string& old_file) {
+    const DWORD pressed = GetTickCount();
+    run.Session().PressLater(kStart);
+    ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
+    const DWORD to_warning = GetTickCount() - pressed;
+    E2E_CHECK(to_warning >= 900, "the save tried for about a second, warned after " +
+                                     std::to_string(to_warning) + " ms");
+    E2E_CHECK(to_warning <= 2000, "the warning within two seconds of the press, came after " +
+                                      std::to_string(to_warning) + " ms");
+    DWORD exit_code = 0;
+    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+    std::printf("  start pressed to warning: %lu ms\n", static_cast<unsigned long>(to_warning));
+    CloseHandle(*holder);
+    *holder = INVALID_HANDLE_VALUE;
+    ExpectNothingWritten(run, &old_file);
+}
+
+}  // namespace
+
+void BusyFiles(const Programs& programs) {
+    const std::string old_file = PlayerFile();
+    for (const BusyCase& c : kCases) {
+        const int failures_before = e2e::Failures();
+        LauncherRun run(programs, &old_file);
+        const std::string held_path = run.Folder().Game() + c.file;
+        if (held_path != run.IniPath()) E2E_CHECK(e2e::WriteBytes(held_path, "left"), "left-over");
+        if (run.Ready() && run.Open()) {
+            DialogReading reading = ReadDialog(run.Session(), 0, 0);
+            E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+            HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
+            // Taken once the launcher has read the file, as a scanner would after a change.
+            HANDLE holder = CreateFileA(held_path.c_str(), c.access, c.share, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (E2E_CHECK(holder != INVALID_HANDLE_VALUE, std::string(c.file) + " held") &&
+                E2E_CHECK(launcher != nullptr, "the launcher can be watched")) {
+                if (c.hold_ms == kForGood) {
+                    HeldForGood(run, &holder, old_file);
+                } else {
+                    LetGoInTime(run, c, &holder, launcher, e2e::FileText(reading.saved));
+                }
+            }
+            if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+            if (launcher) CloseHandle(launcher);
+        }
+        const bool ok = e2e::Failures() == failures_before;
+        if (!ok) run.Keep();
+        std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace reliability

@@ -1,0 +1,172 @@
+// Two launchers in one game folder, as after a double click, each with its own changes,
+// and start pressed on both at the same moment. Whatever the timing, "kaz7.ini" must
+// afterwards be one of their two complete files; each launcher ends with 0 and its game
+// started, or with -1 after the warning; no file is left beside it.
+#include <cstdio>
+#include <string>
+
+#include "RandomPlayer.h"
+#include "cases.h"
+#include "check.h"
+#include "dialog_reading.h"
+#include "launcher_texts.h"
+#include "run_checks.h"
+#include "sample_files.h"
+
+namespace reliability {
+
+namespace {
+
+const DWORD kExitFailure = 0xFFFFFFFF;
+
+enum Outcome { kBothSaved, kOneRefused, kBothRefused, kLost, kNotPlayed, kOutcomes };
+const char* const kOutcomeNames[kOutcomes] = {
+    "both saved, kaz7.ini the complete file of one",
+    "one saved, the other refused (-1 after the warning)",
+    "both refused, kaz7.ini as it was",
+    "LOST (a partial or mixed file, or not the saved one)",
+    "not played (a launcher did not start)",
+};
+
+struct Launcher {
+    e2e::LauncherSession* session = nullptr;
+    HANDLE process = nullptr;
+    std::string file;  // what its start writes
+    bool warned = false;
+    DWORD exit_code = 1;
+};
+
+void MakeChanges(e2e::LauncherSession& session, RandomPlayer& player, unsigned draw_effect,
+                 Launcher* launcher) {
+    for (unsigned i = 0, n = 1 + player.Below(3); i < n; ++i) {
+        player.SetCheckBox(session);
+        player.EnterValidNumber(session);
+    }
+    DialogReading reading = ReadDialog(session, draw_effect, 0);
+    E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    launcher->file = e2e::FileText(reading.saved);
+}
+
+// Answers a warning of either launcher while both run; each ends on its own.
+void WaitForBoth(Launcher* launchers) {
+    const DWORD started = GetTickCount();
+    for (;;) {
+        bool running = false;
+        for (int i = 0; i < 2; ++i) {
+            Launcher& l = launchers[i];
+            if (WaitForSingleObject(l.process, 0) != WAIT_TIMEOUT) continue;
+            running = true;
+            e2e::MessageBoxSeen box = l.session->AnswerMessageBox(20);
+            if (box.found) {
+                E2E_CHECK_TEXT(e2e::ToCp932(box.text), kCannotWriteSettings);
+                l.warned = true;
+            }
+        }
+        if (!running || GetTickCount() - started > kTimeoutMs) break;
+    }
+    for (int i = 0; i < 2; ++i) {
+        Launcher& l = launchers[i];
+        if (E2E_CHECK(l.session->WaitForExit(kTimeoutMs, &l.exit_code), "config.exe ends")) {
+            E2E_CHECK(l.exit_code == 0 || (l.exit_code == kExitFailure && l.warned),
+                      "exit code 0, or -1 after the warning: " + std::to_string(l.exit_code) +
+                          (l.warned ? " (warned)" : ""));
+            E2E_CHECK(l.exit_code == 0 || l.warned, "-1 only after the warning");
+            E2E_CHECK(!(l.exit_code == 0 && l.warned), "no warning before a 0");
+        }
+    }
+}
+
+// The game's record holds one pair of lines per start.
+int GameStarts(const LauncherRun& run, int expected) {
+    const std::string record = run.Folder().Game() + "started.txt";
+    int starts = 0;
+    for (DWORD waited = 0; waited <= kTimeoutMs; waited += 20) {
+        std::string text;
+        starts = 0;
+        if (e2e::ReadBytes(record, &text)) {
+            for (char c : text) starts += c == '\n';
+        }
+        starts /= 2;
+        if (starts >= expected) break;
+        Sleep(20);
+    }
+    return starts;
+}
+
+Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_records) {
+    const int failures_before = e2e::Failures();
+    const bool has_old = player.Below(5) != 0;
+    const std::string old_file = PlayerFile();
+    const unsigned draw_effect = has_old ? 0 : 1;
+    LauncherRun run(programs, has_old ? &old_file : nullptr);
+    if (!run.Ready() || !run.Open()) return kNotPlayed;
+    e2e::LauncherSession second;
+    if (!E2E_CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()), "second started") ||
+        !E2E_CHECK(second.WaitForDialog(kTimeoutMs), "the second dialog shows")) {
+        return kNotPlayed;
+    }
+    Launcher launchers[2];
+    launchers[0].session = &run.Session();
+    launchers[1].session = &second;
+    for (Launcher& l : launchers) {
+        MakeChanges(*l.session, player, draw_effect, &l);
+        l.process = OpenProcess(SYNCHRONIZE, FALSE, l.session->ProcessId());
+    }
+    // Either may be pressed first; both presses are posted at once.
+    const int first = static_cast<int>(player.Below(2));
+    launchers[first].session->PressLater(kStart);
+    launchers[1 - first].session->PressLater(kStart);
+    WaitForBoth(launchers);
+    for (Launcher& l : launchers) {
+        if (l.process) CloseHandle(l.process);
+    }
+
+    const int saved = (launchers[0].exit_code == 0) + (launchers[1].exit_code == 0);
+    std::string now;
+    const bool has_file = run.Ini(&now);
+    bool kept = false;
+    if (saved == 0) {
+        kept = has_old ? has_file && now == old_file : !has_file;
+    } else {
+        for (const Launcher& l : launchers) {
+            kept = kept || (l.exit_code == 0 && has_file && now == l.file);
+        }
+        kept = kept && IsWrittenFile(now);
+    }
+    E2E_CHECK(kept, "kaz7.ini is a saved file whole (or the old one if none saved): \"" +
+                        e2e::Printable(now) + "\"");
+    E2E_CHECK(run.StrayFiles().empty(), "no stray file, found: " + Joined(run.StrayFiles()));
+    // The stub game appends its record without a lock: two games starting at the same
+    // moment can write over each other and leave one record.
+    const int starts = GameStarts(run, saved);
+    if (saved == 2 && starts == 1) {
+        ++*overlapping_records;
+    } else {
+        E2E_CHECK_NUM(starts, saved);
+    }
+    second.WaitForChildren(kTimeoutMs);
+    if (e2e::Failures() != failures_before) run.Keep();
+    if (!kept) return kLost;
+    return saved == 2 ? kBothSaved : saved == 1 ? kOneRefused : kBothRefused;
+}
+
+}  // namespace
+
+void TwoLaunchers(const Programs& programs, unsigned seed, int count) {
+    RandomPlayer player(seed);
+    int outcomes[kOutcomes] = {};
+    int overlapping_records = 0;
+    for (int i = 0; i < count; ++i) {
+        const int failures_before = e2e::Failures();
+        ++outcomes[Round(programs, player, &overlapping_records)];
+        if (e2e::Failures() != failures_before) std::printf("round %d: FAILED\n", i);
+        std::fflush(stdout);
+    }
+    std::printf("two launchers: %d rounds from seed %u\n", count, seed);
+    for (int o = 0; o < kOutcomes; ++o) std::printf("  %5d %s\n", outcomes[o], kOutcomeNames[o]);
+    std::printf("  %5d both games started, their records written over each other\n",
+                overlapping_records);
+    std::fflush(stdout);
+}
+
+}  // namespace reliability
