@@ -24,13 +24,6 @@ bool AllZero(const void* data, size_t size) {
     return true;
 }
 
-// The first word of a command line: what the system runs when no application name is
-// given (quoting aside, which our callers do not use).
-std::string FirstWord(const char* command_line) {
-    const char* end = std::strchr(command_line, ' ');
-    return end ? std::string(command_line, end) : std::string(command_line);
-}
-
 // A real, open handle from the file stand-in, so that CloseHandle accepts it and the
 // kernel's open-handle count shows one left open.
 HANDLE OpenHandle() {
@@ -52,87 +45,6 @@ void reset_process() {
 
 using fake::g_process;
 
-DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR file_name, DWORD size) {
-    g_process.module_file_name_sizes.push_back(size);
-    if (g_process.fail_module_file_name || size == 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    const std::string& path = g_process.module_path;
-    if (path.size() >= size) {
-        // Too small: the path is cut to fit with its terminator, and the full size returned.
-        std::memcpy(file_name, path.data(), size - 1);
-        file_name[size - 1] = '\0';
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return size;
-    }
-    std::memcpy(file_name, path.c_str(), path.size() + 1);
-    SetLastError(NO_ERROR);
-    return static_cast<DWORD>(path.size());
-}
-
-BOOL WINAPI SetCurrentDirectoryA(LPCSTR path) {
-    g_process.set_directory_calls.push_back(path);
-    if (chdir(path) != 0) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void WINAPI OutputDebugStringA(LPCSTR text) {
-    g_process.debug_output += text;
-}
-
-BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
-                           LPSECURITY_ATTRIBUTES process_attributes,
-                           LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
-                           DWORD creation_flags, LPVOID environment, LPCSTR current_directory,
-                           LPSTARTUPINFOA startup_info, LPPROCESS_INFORMATION process_information) {
-    fake::CreateProcessCall call;
-    call.has_application_name = application_name != nullptr;
-    if (application_name) call.application_name = application_name;
-    call.has_command_line = command_line != nullptr;
-    if (command_line) call.command_line = command_line;
-    call.process_attributes_null = process_attributes == nullptr;
-    call.thread_attributes_null = thread_attributes == nullptr;
-    call.inherit_handles = inherit_handles;
-    call.creation_flags = creation_flags;
-    call.environment_null = environment == nullptr;
-    call.has_current_directory = current_directory != nullptr;
-    if (current_directory) call.current_directory = current_directory;
-    if (startup_info) {
-        call.startup_info_size = startup_info->cb;
-        call.startup_info_otherwise_zero =
-            fake::AllZero(reinterpret_cast<BYTE*>(startup_info) + 4, sizeof(STARTUPINFOA) - 4);
-    }
-    call.inherited_directory = fake::HostCurrentDirectory();
-    g_process.create_process_calls.push_back(call);
-
-    std::string program = application_name ? std::string(application_name)
-                                           : fake::FirstWord(command_line ? command_line : "");
-    if (g_process.fail_create_process) {
-        SetLastError(g_process.create_process_error);
-        return FALSE;
-    }
-    if (access(program.c_str(), F_OK) != 0) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
-    process_information->hProcess = fake::OpenHandle();
-    process_information->hThread = fake::OpenHandle();
-    process_information->dwProcessId = 4242;
-    process_information->dwThreadId = 4243;
-    g_process.started_handles.push_back(process_information->hProcess);
-    g_process.started_handles.push_back(process_information->hThread);
-    return TRUE;
-}
-
-// Code page 932 (Shift-JIS), the program's ANSI code page.
-BOOL WINAPI IsDBCSLeadByte(BYTE test_char) {
-    return (test_char >= 0x81 && test_char <= 0x9F) || (test_char >= 0xE0 && test_char <= 0xFC);
-}
-
 namespace fake {
 namespace {
 std::u16string WideText(LPCWSTR text) {
@@ -143,7 +55,8 @@ std::string HostPath(const std::u16string& path) {
     std::string bytes;
     return Utf16ToUtf8(path, &bytes) ? bytes : std::string();
 }
-// The first word of a command line, as FirstWord.
+// The first word of a command line: what the system runs when no application name is
+// given (quoting aside, which our callers do not use).
 std::u16string FirstWideWord(const std::u16string& command_line) {
     return command_line.substr(0, command_line.find(u' '));
 }

@@ -10,26 +10,6 @@
 
 namespace fake {
 
-// One CreateProcessA call as the system received it. Null pointers are told apart from
-// empty texts.
-struct CreateProcessCall {
-    bool has_application_name = false;
-    std::string application_name;
-    bool has_command_line = false;
-    std::string command_line;
-    bool process_attributes_null = false;
-    bool thread_attributes_null = false;
-    BOOL inherit_handles = FALSE;
-    DWORD creation_flags = 0;
-    bool environment_null = false;
-    bool has_current_directory = false;
-    std::string current_directory;
-    DWORD startup_info_size = 0;
-    bool startup_info_otherwise_zero = false;
-    // The host's current directory at the call: the folder the new process inherits.
-    std::string inherited_directory;
-};
-
 // One CreateProcessW call: its texts exactly as the system received them, in UTF-16.
 struct CreateProcessWCall {
     bool has_application_name = false;
@@ -49,18 +29,17 @@ struct CreateProcessWCall {
 };
 
 struct ProcessState {
-    // What GetModuleFileNameA reports; a host path lets SetCurrentDirectoryA really go
-    // there, a Windows-style path makes it fail as a folder that does not exist.
+    // What GetModuleFileNameW reports (in UTF-16, read as UTF-8 as host paths are); a
+    // host path lets SetCurrentDirectoryW really go there, a Windows-style path makes it
+    // fail as a folder that does not exist.
     std::string module_path = "C:\\Games\\KAZ7\\config.exe";
     bool fail_module_file_name = false;
-    // CreateProcessA refuses with this error; otherwise it starts the program when the
+    // CreateProcessW refuses with this error; otherwise it starts the program when the
     // file it names exists on the host.
     bool fail_create_process = false;
     DWORD create_process_error = ERROR_ACCESS_DENIED;
 
-    // The Unicode calls: GetModuleFileNameW reports `module_path` in UTF-16 (read as
-    // UTF-8, as host paths are); SetCurrentDirectoryW and CreateProcessW turn their paths
-    // into UTF-8 host paths. The two faults above hold for them too, and
+    // SetCurrentDirectoryW and CreateProcessW turn their paths into UTF-8 host paths.
     // SetCurrentDirectoryW refuses with this error, even a folder that exists.
     bool fail_set_current_directory = false;
     DWORD set_current_directory_error = ERROR_ACCESS_DENIED;
@@ -70,10 +49,6 @@ struct ProcessState {
     std::vector<std::u16string> wide_set_directory_calls;
     std::u16string wide_debug_output;
     std::vector<CreateProcessWCall> wide_create_process_calls;
-    std::vector<DWORD> module_file_name_sizes;
-    std::vector<std::string> set_directory_calls;
-    std::string debug_output;
-    std::vector<CreateProcessCall> create_process_calls;
     // Handles of started processes and threads; CloseHandle closes them like any other.
     std::vector<HANDLE> started_handles;
 };

@@ -1,5 +1,5 @@
 // kernel32 stand-in: the process itself and the processes it starts (own path, current
-// directory, debugger output, process creation, the ANSI code page's lead bytes).
+// directory, debugger output, process creation).
 #pragma once
 
 #include "win_types.h"
@@ -7,30 +7,7 @@
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-// The 32-bit layout: 68 bytes, which is what the size field must say.
-struct STARTUPINFOA {
-    DWORD cb;
-    LPSTR lpReserved;
-    LPSTR lpDesktop;
-    LPSTR lpTitle;
-    DWORD dwX;
-    DWORD dwY;
-    DWORD dwXSize;
-    DWORD dwYSize;
-    DWORD dwXCountChars;
-    DWORD dwYCountChars;
-    DWORD dwFillAttribute;
-    DWORD dwFlags;
-    WORD wShowWindow;
-    WORD cbReserved2;
-    BYTE* lpReserved2;
-    HANDLE hStdInput;
-    HANDLE hStdOutput;
-    HANDLE hStdError;
-};
-typedef STARTUPINFOA* LPSTARTUPINFOA;
-
-// The same with Unicode texts.
+// What the size field must say is the structure's own size.
 struct STARTUPINFOW {
     DWORD cb;
     LPWSTR lpReserved;
@@ -61,17 +38,8 @@ struct PROCESS_INFORMATION {
 };
 typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
-DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
-BOOL WINAPI SetCurrentDirectoryA(LPCSTR path);
-void WINAPI OutputDebugStringA(LPCSTR text);
-BOOL WINAPI CreateProcessA(LPCSTR application_name, LPSTR command_line,
-                           LPSECURITY_ATTRIBUTES process_attributes,
-                           LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
-                           DWORD creation_flags, LPVOID environment, LPCSTR current_directory,
-                           LPSTARTUPINFOA startup_info, LPPROCESS_INFORMATION process_information);
-BOOL WINAPI IsDBCSLeadByte(BYTE test_char);
-
-// The Unicode forms: paths in UTF-16, whatever the ANSI code page.
+// Only the Unicode forms: the launcher's paths are UTF-16, whatever the ANSI code page,
+// and a program that called an ANSI form of these would not build here.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
 BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path);
 void WINAPI OutputDebugStringW(LPCWSTR text);

@@ -212,8 +212,6 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         EXPECT_EQ(fake::process().wide_set_directory_calls,
                   std::vector<std::u16string>{Wide(game)});
         EXPECT_EQ(fake::process().wide_debug_output, Wide(game + "\n"));
-        EXPECT_TRUE(fake::process().set_directory_calls.empty());
-        EXPECT_TRUE(fake::process().debug_output.empty());
 
         ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
         const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
@@ -254,7 +252,6 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
 
         // Only a saved start reaches the system, and then always with the game's full path.
         const bool saved_start = s.file_after != nullptr;
-        EXPECT_TRUE(fake::process().create_process_calls.empty());
         const auto& starts = fake::process().wide_create_process_calls;
         ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
         if (saved_start) {
