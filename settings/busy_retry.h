@@ -4,8 +4,8 @@
 
 #include "platform.h"
 
-// One budget of short pauses for a whole save, so that a file held for good still ends
-// in the warning about a second after the start button.
+// One budget of short pauses for a whole load or save, so that a file held for good
+// still ends in the defaults, or the warning, about a second later.
 class BusyRetry {
   public:
     static constexpr DWORD kPauseMs = 50;

@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "settings/MoxIni.h"
 #include "settings/TraceNull.h"
+#include "settings/busy_retry.h"
 #include "settings/ini_keys.h"
 #include "settings/store_ini_value.h"
 #include "settings/record_layout.h"
@@ -40,11 +41,17 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
     uint8_t* const record = reinterpret_cast<uint8_t*>(this);
     memset(record + kSettingsBlockBegin, 0, kSettingsBlockEnd - kSettingsBlockBegin);
 
-    HANDLE file =
-        CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        TraceNull("MoxIni::LoadIni can not open file %s\n", path);
-        return 1;
+    // A file another program holds for a moment (a virus scanner, a sync client, another
+    // launcher's save) is waited for: read as missing, the dialog would show the defaults,
+    // and the start button would save them over the player's settings.
+    BusyRetry retry;
+    HANDLE file;
+    while ((file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr)) == INVALID_HANDLE_VALUE) {
+        if (!retry.Again(GetLastError(), path)) {
+            TraceNull("MoxIni::LoadIni can not open file %s\n", path);
+            return 1;
+        }
     }
     // A size that can't be read, or a buffer that can't be had, counts as a file that
     // can't be read: the caller falls back to the defaults.

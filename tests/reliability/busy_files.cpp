@@ -2,6 +2,8 @@
 // that opens "kaz7.ini" (or a new file left behind) right as the player presses start. A
 // holder that lets go within the second the save waits must not cost the save; one that
 // never lets go must end in the warning and -1 within two seconds, the file as it was.
+// The same holder as the launcher starts must not make it show the defaults, which the
+// start button would then save over the player's settings.
 #include <cstdio>
 #include <string>
 
@@ -78,10 +80,55 @@ void HeldForGood(LauncherRun& run, HANDLE* holder, const std::string& old_file) 
     ExpectNothingWritten(run, &old_file);
 }
 
+const DWORD kHeldAtStartMs = 500;
+
+DWORD WINAPI LetGoLater(LPVOID holder) {
+    Sleep(kHeldAtStartMs);
+    CloseHandle(static_cast<HANDLE>(holder));
+    return 0;
+}
+
+// kaz7.ini held without sharing as the launcher starts, let go half a second later: the
+// dialog shows the player's settings, and Exit leaves the file as it was.
+void HeldAtStart(const Programs& programs, const std::string& old_file) {
+    const int failures_before = e2e::Failures();
+    LauncherRun run(programs, &old_file);
+    HANDLE holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (run.Ready() && E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
+        HANDLE letter = CreateThread(nullptr, 0, LetGoLater, holder, 0, nullptr);
+        if (!E2E_CHECK(letter != nullptr, "a thread lets go of kaz7.ini")) CloseHandle(holder);
+        const DWORD started = GetTickCount();
+        if (run.Open()) {
+            const DWORD to_dialog = GetTickCount() - started;
+            DialogReading reading = ReadDialog(run.Session(), 0, 0);
+            E2E_CHECK(e2e::FileText(reading.saved) == old_file,
+                      "the dialog shows the player's settings, not the defaults");
+            run.Session().Press(kExit);
+            DWORD exit_code = 1;
+            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+            ExpectNothingWritten(run, &old_file);
+            std::printf("  start to dialog: %lu ms\n", static_cast<unsigned long>(to_dialog));
+        }
+        if (letter) {
+            WaitForSingleObject(letter, kTimeoutMs);
+            CloseHandle(letter);
+        }
+    } else if (holder != INVALID_HANDLE_VALUE) {
+        CloseHandle(holder);
+    }
+    const bool ok = e2e::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("busy file, kaz7.ini held as the launcher starts, let go after %lu ms: %s\n",
+                static_cast<unsigned long>(kHeldAtStartMs), ok ? "ok" : "FAILED");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 void BusyFiles(const Programs& programs) {
     const std::string old_file = PlayerFile();
+    HeldAtStart(programs, old_file);
     for (const BusyCase& c : kCases) {
         const int failures_before = e2e::Failures();
         LauncherRun run(programs, &old_file);

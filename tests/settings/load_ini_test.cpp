@@ -1,6 +1,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "settings_test_support.h"
 
@@ -254,6 +255,45 @@ TEST_P(Unreadable, ReturnsOneWithTheRecordCleared) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Unreadable, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// A file another program holds for a moment is read once it is let go; one held for good,
+// or one that isn't there, reads as missing, after at most the budget of pauses.
+struct BusyLoadCase {
+    const char* name;
+    std::vector<fake::BusyFile> busy;
+    bool file_exists;
+    int result;
+    size_t pauses;
+};
+
+void PrintTo(const BusyLoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const BusyLoadCase kBusyLoads[] = {
+    {"HeldForAMoment", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}}, true, 0, 3},
+    {"LockedForAMoment", {{"open kaz7.ini", ERROR_LOCK_VIOLATION, 1}}, true, 0, 1},
+    {"DeniedForAMoment", {{"open kaz7.ini", ERROR_ACCESS_DENIED, 2}}, true, 0, 2},
+    {"HeldForGood", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}}, true, 1, 20},
+    {"MissingIsNotWaitedFor", {}, false, 1, 0},
+};
+
+class BusyLoad : public SettingsFolder, public ::testing::WithParamInterface<BusyLoadCase> {};
+
+TEST_P(BusyLoad, WaitsOnlyForAPassingHolder) {
+    const BusyLoadCase& c = GetParam();
+    if (c.file_exists) WriteFileBytes(Path("kaz7.ini"), "VER=KAZ7\r\nRESO=1\r\n");
+    fake::kernel().busy = c.busy;
+    MoxIni ini;
+    EXPECT_EQ(ini.LoadIni(Path("kaz7.ini").c_str(), "KAZ7"), c.result);
+    EXPECT_EQ(ini.RESO, c.result == 0 ? 1 : 0);
+    EXPECT_EQ(fake::kernel().sleeps.size(), c.pauses);
+    for (DWORD ms : fake::kernel().sleeps) EXPECT_EQ(ms, 50u);
+    EXPECT_EQ(fake::kernel().open_handles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BusyLoad, ::testing::ValuesIn(kBusyLoads),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
 TEST_F(SettingsFolder, ShortReadLeavesTheRestEmpty) {
