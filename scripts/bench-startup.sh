@@ -49,7 +49,7 @@ system32="$WINEPREFIX/drive_c/windows/system32"
 cp "$system32/dinput8.dll" "$system32/dinput8_real.dll"
 cp "$root/$build/tests/dinput8/test_dinput8.dll" "$system32/dinput8.dll"
 wine reg add 'HKCU\Software\Wine\DllOverrides' /v dinput8 /d native,builtin /f >/dev/null 2>&1
-KAZ7_DINPUT8_LOG=$(winepath -w "$work/dinput8.log")
+KAZ7_DINPUT8_LOG=$(wine winepath -w "$work/dinput8.log" | tr -d "\r")
 KAZ7_ENUM_DELAY_MS=$delay
 export KAZ7_DINPUT8_LOG KAZ7_ENUM_DELAY_MS
 wine time_to_dialog.exe "$runs" config.exe bare_dialog.exe | tee slow.txt

@@ -37,7 +37,7 @@ kaz7_wine_use_bits() {
 # Boots a prefix and sets it up for the tests. Without Mono and Gecko: nothing here needs
 # them, and their installers only cost time.
 kaz7_wine_boot() {
-    WINEPREFIX="$1" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$1" WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -i >/dev/null 2>&1
     # Without a window manager Wine waits about 2 s whenever a window is hidden.
     WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
         >/dev/null 2>&1
