@@ -68,6 +68,7 @@ while IFS=$'\t' read -r patch breaks regex preset; do
         bad=1
         continue
     fi
+    rm -f "$log/$name.apply"
     configure "$preset" || { echo "faults: cmake --preset $preset failed" >&2; exit 2; }
     git apply "$here/$patch" && applied=$patch
     echo "== $name ($breaks): building $preset"
@@ -91,8 +92,9 @@ while IFS=$'\t' read -r patch breaks regex preset; do
         results+=("$name: NOT CAUGHT (no test matches $regex)")
         bad=1
     elif [ -s "$failed_list" ]; then
-        caught=$(cut -d: -f2- "$failed_list" | tr '\n' ' ')
-        results+=("$name: caught by ${caught% } (of $run_count run)")
+        # The names without the parameter note that gtest adds to table cases.
+        caught=$(cut -d: -f2- "$failed_list" | sed 's/  *#.*//' | tr '\n' ' ')
+        results+=("$name: caught by ${caught% } ($(wc -l <"$failed_list") of $run_count failed)")
     else
         results+=("$name: NOT CAUGHT by $regex ($run_count tests passed)")
         bad=1
