@@ -6,11 +6,11 @@
 #
 # faults.tsv, one fault a line, tab-separated: the patch (in this folder), what it breaks,
 # the ctest -R regex of the tests that should catch it, and the preset they run in (host, or
-# windows64 for tests under Wine). Each patch is applied to the clean tree, the preset is
-# rebuilt and the tests run; the patch is always taken out again, also after a failure or an
-# interrupt. A fault counts as caught when one of its tests fails, or when the product no
-# longer builds (warnings are errors). Exits nonzero if a fault is not caught or its patch no
-# longer applies.
+# windows64 for tests under Wine, taken as windows where Wine runs 32-bit programs). Each
+# patch is applied to the clean tree, the preset is rebuilt and the tests run; the patch is
+# always taken out again, also after a failure or an interrupt. A fault counts as caught when
+# one of its tests fails, or when the product no longer builds (warnings are errors). Exits
+# nonzero if a fault is not caught or its patch no longer applies.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -22,6 +22,12 @@ if ! git diff --quiet HEAD -- . ":(exclude)tests/faults"; then
     echo "faults: the tree has changes outside tests/faults; commit or stash them first" >&2
     exit 2
 fi
+
+. "$root/scripts/wine-env.sh"
+# The Windows faults are tested in the build this machine's Wine runs, as scripts/test.sh
+# does: the shipped 32-bit one where Wine runs 32-bit programs, else the 64-bit one.
+windows_preset=windows64
+[ "$(kaz7_wine_bits)" = 32 ] && windows_preset=windows
 
 applied=""
 wine_started=0
@@ -62,6 +68,7 @@ bad=0
 while IFS=$'\t' read -r patch breaks regex preset; do
     case "$patch" in '' | '#'*) continue ;; esac
     wanted "$patch" "$@" || continue
+    case "$preset" in windows | windows64) preset=$windows_preset ;; esac
     name=${patch%.patch}
     if ! git apply --check "$here/$patch" 2>"$log/$name.apply"; then
         results+=("$name: PATCH NO LONGER APPLIES ($(head -1 "$log/$name.apply"))")
@@ -78,7 +85,6 @@ while IFS=$'\t' read -r patch breaks regex preset; do
         continue
     fi
     if [ "$preset" != host ] && [ "$wine_started" = 0 ]; then
-        . "$root/scripts/wine-env.sh"
         kaz7_wine_start || { echo "faults: Wine did not start" >&2; exit 2; }
         wine_started=1
     fi
