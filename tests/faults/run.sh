@@ -117,6 +117,6 @@ for preset in $configured; do
 done
 
 echo
-echo "Faults (logs in build/faults/):"
+echo "Faults (logs in build/faults/), after ${SECONDS} s:"
 printf '%s\n' "${results[@]}"
 exit $bad
