@@ -231,15 +231,3 @@ BOOL WINAPI FlushFileBuffers(HANDLE file) {
 void WINAPI Sleep(DWORD milliseconds) {
     g_kernel.sleeps.push_back(milliseconds);
 }
-
-int _fileno(FILE* stream) {
-    return fileno(stream);
-}
-
-int _commit(int fd) {
-    if (g_kernel.fail_commit) {
-        errno = EIO;
-        return -1;
-    }
-    return fsync(fd);
-}

@@ -40,7 +40,6 @@ struct KernelState {
     long long file_size_override = -1;  // GetFileSize reports this instead; -1: the real size
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
     bool fail_move_file = false;
-    bool fail_commit = false;
     std::vector<BusyFile> busy;
     bool fail_flush_file_buffers = false;
     bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables

@@ -2,7 +2,6 @@
 // 932 text to UTF-16.
 #pragma once
 
-#include <cstdio>
 
 #include "win_types.h"
 
@@ -65,7 +64,3 @@ void WINAPI Sleep(DWORD milliseconds);
 // refused (ERROR_NO_UNICODE_TRANSLATION), whether MB_ERR_INVALID_CHARS is given or not.
 int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                int wide_size);
-
-// The C runtime's names for a stream's descriptor and for forcing it to disk.
-int _fileno(FILE* stream);
-int _commit(int fd);

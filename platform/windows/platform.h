@@ -10,5 +10,4 @@
 
 #include <windows.h>
 #include <dinput.h>
-#include <io.h>
 #include <stdlib.h>
