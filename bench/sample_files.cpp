@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 

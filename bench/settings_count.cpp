@@ -12,7 +12,7 @@
 #include "bench/inih_reader.h"
 #include "bench/sample_files.h"
 #include "fake_kernel.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 

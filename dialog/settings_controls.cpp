@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 #include "dialog/button_number.h"
 #include "dialog/dialog_texts.h"
 #include "resources/resource_ids.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 const int kButtonRows[kButtonRowCount] = {PAD_A, PAD_B, PAD_X, PAD_START};
 const int kButtonColumns[kButtonColumnCount] = {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2};

@@ -4,7 +4,7 @@
 
 #include "fake_kernel.h"
 #include "fuzz_file.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 #include "settings/ini_keys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fake_kernel.h"
 #include "fuzz_file.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 bool SameSettings(const MoxIni& a, const MoxIni& b) {

@@ -1,3 +1,3 @@
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 MoxIni g_ini;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 #include "settings/record_layout.h"
 
 #define KAZ7_FIELD(f) static_cast<uint16_t>(offsetof(MoxIni, f))

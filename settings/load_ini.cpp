@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "platform.h"
-#include "settings/MoxIni.h"
-#include "settings/TraceNull.h"
+#include "settings/mox_ini.h"
+#include "settings/trace_null.h"
 #include "settings/busy_retry.h"
 #include "settings/ini_keys.h"
 #include "settings/store_ini_value.h"

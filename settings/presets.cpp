@@ -1,4 +1,4 @@
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 void MoxIni::SetPadDefaults() {
     for (int player = 0; player < 4; ++player) PLAYER_PAD[player] = player;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 static_assert(std::is_standard_layout<MoxIni>::value, "the record is addressed by offsets");
 static_assert(sizeof(MoxIni::VER) == 28, "VER holds 27 characters and a terminator");

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 #include "settings/busy_retry.h"
 #include "settings/ini_keys.h"
 #include "settings/record_layout.h"

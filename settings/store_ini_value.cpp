@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "settings/TraceNull.h"
+#include "settings/trace_null.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <cstring>
 #include <string>
 
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"
 #include "fake_dinput.h"
 #include "fake_library.h"
 #include "fake_user.h"
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 inline HINSTANCE TestInstance() {
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));

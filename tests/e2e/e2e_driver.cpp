@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "GameFolder.h"
-#include "LauncherSession.h"
-#include "SavedSettings.h"
+#include "game_folder.h"
+#include "launcher_session.h"
+#include "saved_settings.h"
 #include "check.h"
 #include "dialog_controls.h"
 

@@ -9,7 +9,7 @@
 
 #include "fake_dinput.h"
 #include "fake_library.h"
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 
 inline HWND TestWindow() {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x5150));

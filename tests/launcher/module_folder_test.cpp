@@ -4,7 +4,7 @@
 
 #include "fake_code_page.h"
 #include "fake_process.h"
-#include "launcher/ModuleFolder.h"
+#include "launcher/module_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 #include "fake_code_page.h"
 #include "fake_kernel.h"
 #include "fake_process.h"

@@ -1,7 +1,7 @@
 // The driver's groups of cases; each runs its cases and reports through the checks.
 #pragma once
 
-#include "LauncherRun.h"
+#include "launcher_run.h"
 
 namespace reliability {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "LauncherSession.h"
-#include "SavedSettings.h"
+#include "launcher_session.h"
+#include "saved_settings.h"
 
 namespace reliability {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RandomPlayer.h"
+#include "random_player.h"
 #include "cases.h"
 #include "check.h"
 #include "dialog_reading.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cases.h"
-#include "GameFolder.h"
+#include "game_folder.h"
 #include "check.h"
 
 namespace {

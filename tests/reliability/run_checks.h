@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "LauncherRun.h"
+#include "launcher_run.h"
 
 namespace reliability {
 

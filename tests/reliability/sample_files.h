@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SavedSettings.h"
+#include "saved_settings.h"
 
 namespace reliability {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "RandomPlayer.h"
+#include "random_player.h"
 #include "cases.h"
 #include "check.h"
 #include "dialog_reading.h"

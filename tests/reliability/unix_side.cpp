@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "GameFolder.h"
+#include "game_folder.h"
 
 namespace reliability {
 

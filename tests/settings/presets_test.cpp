@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_kernel.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

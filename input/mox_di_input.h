@@ -2,8 +2,8 @@
 // controllers and the system keyboard, opened by Init and given back by Release.
 #pragma once
 
-#include "input/MoxDiJoy.h"
-#include "input/MoxDiKb.h"
+#include "input/mox_di_joy.h"
+#include "input/mox_di_kb.h"
 
 constexpr int kJoystickSlots = 4;
 

@@ -5,14 +5,14 @@
 
 #include "platform.h"
 
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"
 #include "dialog/show_text.h"
-#include "launcher/ModuleFolder.h"
+#include "launcher/module_folder.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/StartGame.h"
+#include "launcher/start_game.h"
 #include "resources/resource_ids.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 const char kIniFile[] = "kaz7.ini";

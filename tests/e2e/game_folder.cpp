@@ -1,4 +1,4 @@
-#include "GameFolder.h"
+#include "game_folder.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 
 #include "dialog/dialog_texts.h"
 #include "dialog/process_globals.h"
 #include "dialog/settings_controls.h"
 #include "dialog/show_text.h"
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "launcher/StartGame.h"
+#include "launcher/start_game.h"
 
 #include <cstdlib>
 #include <cstring>

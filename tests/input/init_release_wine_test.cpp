@@ -3,7 +3,7 @@
 // interface behind. The keyboard, which the dialog skips, is opened and read once too.
 #include <cstdio>
 
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 #include "tests/support/windows_check.h"
 
 namespace {

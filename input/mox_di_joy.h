@@ -2,7 +2,7 @@
 // reporting from -1024 to 1024, and read in the predefined joystick format.
 #pragma once
 
-#include "input/MoxDiBase.h"
+#include "input/mox_di_base.h"
 
 constexpr LONG kAxisMin = -1024;
 constexpr LONG kAxisMax = 1024;

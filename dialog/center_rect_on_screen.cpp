@@ -1,4 +1,4 @@
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 
 void CenterRectOnScreen(HWND window, RECT* rect) {
     GetWindowRect(window, rect);

@@ -1,4 +1,4 @@
-#include "LauncherRun.h"
+#include "launcher_run.h"
 
 #include "check.h"
 

@@ -1,4 +1,4 @@
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 
 #include "input/system_library.h"
 

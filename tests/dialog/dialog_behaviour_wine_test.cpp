@@ -7,11 +7,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "dialog/ConfigDlgProc.h"
+#include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"
-#include "input/MoxDiInput.h"
+#include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
-#include "settings/MoxIni.h"
+#include "settings/mox_ini.h"
 #include "tests/support/windows_check.h"
 
 namespace {

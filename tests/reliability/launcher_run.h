@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GameFolder.h"
-#include "LauncherSession.h"
+#include "game_folder.h"
+#include "launcher_session.h"
 
 namespace reliability {
 

@@ -1,4 +1,4 @@
-#include "RandomPlayer.h"
+#include "random_player.h"
 
 #include "launcher_texts.h"
 

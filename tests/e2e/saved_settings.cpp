@@ -1,4 +1,4 @@
-#include "SavedSettings.h"
+#include "saved_settings.h"
 
 #include <cstdio>
 

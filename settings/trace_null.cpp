@@ -1,3 +1,3 @@
-#include "settings/TraceNull.h"
+#include "settings/trace_null.h"
 
 void TraceNull(const char*, ...) {}

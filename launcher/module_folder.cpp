@@ -1,4 +1,4 @@
-#include "launcher/ModuleFolder.h"
+#include "launcher/module_folder.h"
 
 #include <cstdlib>
 

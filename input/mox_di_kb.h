@@ -2,7 +2,7 @@
 // for the directions.
 #pragma once
 
-#include "input/MoxDiBase.h"
+#include "input/mox_di_base.h"
 
 class MoxDiKb : public MoxDiBase {
   public:

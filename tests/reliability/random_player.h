@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "LauncherSession.h"
+#include "launcher_session.h"
 
 namespace reliability {
 

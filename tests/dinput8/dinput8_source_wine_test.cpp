@@ -17,7 +17,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
-#include "tests/e2e/LauncherSession.h"
+#include "tests/e2e/launcher_session.h"
 #include "tests/support/windows_check.h"
 
 namespace {

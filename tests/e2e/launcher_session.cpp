@@ -1,4 +1,4 @@
-#include "LauncherSession.h"
+#include "launcher_session.h"
 
 #include <tlhelp32.h>
 

@@ -1,4 +1,4 @@
-#include "input/MoxDiBase.h"
+#include "input/mox_di_base.h"
 
 void MoxDiBase::StepButtons(const BYTE (&current)[kLogicalButtons]) {
     for (int i = 0; i < kLogicalButtons; ++i) {

@@ -1,4 +1,4 @@
-#include "input/MoxDiJoy.h"
+#include "input/mox_di_joy.h"
 
 namespace {
 

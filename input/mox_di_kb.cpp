@@ -1,4 +1,4 @@
-#include "input/MoxDiKb.h"
+#include "input/mox_di_kb.h"
 
 namespace {
 
