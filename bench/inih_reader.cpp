@@ -1,7 +1,6 @@
 #include "bench/inih_reader.h"
 
 #include <cstring>
-
 #include <ini.h>
 
 #include "settings/ini_keys.h"

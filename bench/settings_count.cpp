@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
 #include <valgrind/callgrind.h>
 
 #include "bench/floor_writer.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "dialog/config_dlg_proc.h"
 #include "dialog/button_number.h"
+#include "dialog/config_dlg_proc.h"
 #include "dialog/dialog_texts.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"

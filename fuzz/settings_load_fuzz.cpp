@@ -4,8 +4,8 @@
 
 #include "fake_kernel.h"
 #include "fuzz_file.h"
-#include "settings/mox_ini.h"
 #include "settings/ini_keys.h"
+#include "settings/mox_ini.h"
 
 namespace {
 // The key index must pick what trying every key in table order picks, for any line.

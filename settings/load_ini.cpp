@@ -2,12 +2,13 @@
 #include <cstring>
 
 #include "platform.h"
-#include "settings/mox_ini.h"
-#include "settings/trace_null.h"
+
 #include "settings/busy_retry.h"
 #include "settings/ini_keys.h"
-#include "settings/store_ini_value.h"
+#include "settings/mox_ini.h"
 #include "settings/record_layout.h"
+#include "settings/store_ini_value.h"
+#include "settings/trace_null.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 #include <cstring>
 
 #include "platform.h"
-#include "settings/mox_ini.h"
+
 #include "settings/busy_retry.h"
 #include "settings/ini_keys.h"
+#include "settings/mox_ini.h"
 #include "settings/record_layout.h"
 #include "settings/save_lock.h"
 

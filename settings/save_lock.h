@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform.h"
+
 #include "settings/busy_retry.h"
 
 // Waits, within the save's budget, while another launcher holds the lock. Returns the

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <iconv.h>
 
-#include "fake_kernel.h"
 #include "platform.h"
+
+#include "fake_kernel.h"
 
 namespace fake {
 

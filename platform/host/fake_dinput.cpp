@@ -1,8 +1,9 @@
-#include "platform.h"
 #include "fake_dinput.h"
 
 #include <cstring>
 #include <memory>
+
+#include "platform.h"
 
 const GUID IID_IDirectInput8A = {
     0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};

@@ -1,7 +1,8 @@
-#include "platform.h"
 #include "fake_library.h"
 
 #include <cstring>
+
+#include "platform.h"
 
 namespace fake {
 

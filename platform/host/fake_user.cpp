@@ -1,10 +1,12 @@
-#include "platform.h"
 #include "fake_user.h"
-#include "fake_code_page.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+
+#include "platform.h"
+
+#include "fake_code_page.h"
 
 namespace fake {
 

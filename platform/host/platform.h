@@ -3,9 +3,9 @@
 // call; it is a test seam and never ships.
 #pragma once
 
-#include "win_types.h"
-#include "win_kernel.h"
-#include "win_process.h"
-#include "win_user.h"
 #include "win_dinput.h"
+#include "win_kernel.h"
 #include "win_library.h"
+#include "win_process.h"
+#include "win_types.h"
+#include "win_user.h"

@@ -2,7 +2,6 @@
 // 932 text to UTF-16.
 #pragma once
 
-
 #include "win_types.h"
 
 struct SECURITY_ATTRIBUTES;

@@ -9,5 +9,6 @@
 #endif
 
 #include <windows.h>
+
 #include <dinput.h>
 #include <stdlib.h>

@@ -1,8 +1,8 @@
 // The controllers are opened only once the dialog is on the screen and drawn, and never
 // after the dialog has closed, whichever way it closed.
-#include "dialog_fixture.h"
-
 #include <vector>
+
+#include "dialog_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // DirectInput 8 must be unloaded.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform.h"
-#include "tests/support/windows_check.h"
+
 #include "resources/resource_ids.h"
+#include "tests/support/windows_check.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Opening the dialog, and every way of closing it.
-#include "dialog_fixture.h"
-
 #include <vector>
+
+#include "dialog_fixture.h"
 
 namespace {
 

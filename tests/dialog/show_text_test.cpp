@@ -1,9 +1,9 @@
 // The program's own texts on screen: converted from code page 932 and shown through the
 // Unicode calls, so that they read as Japanese whatever the system's ANSI code page.
-#include "dialog_fixture.h"
+#include "dialog/show_text.h"
 
 #include "dialog/dialog_texts.h"
-#include "dialog/show_text.h"
+#include "dialog_fixture.h"
 #include "fake_kernel.h"
 #include "launcher/launcher_texts.h"
 

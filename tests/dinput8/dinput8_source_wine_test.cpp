@@ -11,10 +11,9 @@
 //    on every way out, before the process ends.
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cstdio>
 #include <string>
+#include <tlhelp32.h>
 
 #include "resources/resource_ids.h"
 #include "tests/e2e/launcher_session.h"

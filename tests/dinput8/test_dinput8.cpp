@@ -7,10 +7,9 @@
 #include <windows.h>
 
 #define DIRECTINPUT_VERSION 0x0800
-#include <dinput.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <dinput.h>
 
 namespace {
 

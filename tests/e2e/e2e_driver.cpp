@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
+#include "dialog_controls.h"
 #include "game_folder.h"
 #include "launcher_session.h"
 #include "saved_settings.h"
-#include "check.h"
-#include "dialog_controls.h"
 
 namespace e2e {
 namespace {

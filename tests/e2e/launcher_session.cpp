@@ -1,7 +1,6 @@
 #include "launcher_session.h"
 
 #include <tlhelp32.h>
-
 #include <vector>
 
 namespace e2e {

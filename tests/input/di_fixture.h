@@ -3,9 +3,9 @@
 // and DirectInput 8 unloaded.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fake_dinput.h"
 #include "fake_library.h"

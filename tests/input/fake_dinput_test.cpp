@@ -1,7 +1,7 @@
 // The stand-in behaves as DirectInput does where the input devices could tell.
-#include <gtest/gtest.h>
-
 #include "fake_dinput.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
+#include "launcher/module_folder.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fake_code_page.h"
 #include "fake_process.h"
-#include "launcher/module_folder.h"
 
 namespace {
 

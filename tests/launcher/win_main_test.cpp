@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform.h"
+
 #include "dialog/config_dlg_proc.h"
 #include "fake_code_page.h"
 #include "fake_kernel.h"
 #include "fake_process.h"
 #include "fake_user.h"
-#include "platform.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -4,17 +4,16 @@
 // takes its place.
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cstdio>
 #include <string>
+#include <tlhelp32.h>
 #include <vector>
 
-#include "random_player.h"
 #include "cases.h"
 #include "check.h"
 #include "dialog_reading.h"
 #include "launcher_texts.h"
+#include "random_player.h"
 #include "run_checks.h"
 #include "sample_files.h"
 

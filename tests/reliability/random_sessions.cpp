@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "random_player.h"
 #include "cases.h"
 #include "check.h"
 #include "dialog_reading.h"
 #include "launcher_texts.h"
+#include "random_player.h"
 #include "run_checks.h"
 #include "sample_files.h"
 

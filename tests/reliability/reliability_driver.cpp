@@ -11,8 +11,8 @@
 #include <string>
 
 #include "cases.h"
-#include "game_folder.h"
 #include "check.h"
+#include "game_folder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "settings_test_support.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform.h"
+
 #include "settings/mox_ini.h"
 #include "settings/save_lock.h"
 #include "tests/support/windows_check.h"
