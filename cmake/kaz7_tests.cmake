@@ -7,7 +7,8 @@
 # kaz7_wine_test(<subject> SOURCES <files>... [LIBRARIES <libs>...] [ARGS <args>...]
 #                [TIMEOUT <seconds>] [WESTERN] [SERIAL])
 #   A Windows program built from <subject>_wine_test, run under Wine as the CTest test
-#   wine.<subject>. It exits nonzero on a failed check. WESTERN runs it a second time on
+#   wine.<subject>. It checks with tests/support/check.h and exits nonzero on a failed
+#   check. WESTERN runs it a second time on
 #   a Western system (wine.en_US.<subject>); SERIAL lets nothing else run meanwhile.
 
 include_guard(GLOBAL)
@@ -17,7 +18,7 @@ function(kaz7_host_tests target)
   add_executable(${target} ${arg_SOURCES})
   target_compile_options(${target} PRIVATE ${KAZ7_WARNINGS} ${arg_OPTIONS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} kaz7_test_support GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -28,7 +29,7 @@ function(kaz7_wine_test subject)
   add_executable(${target} ${arg_SOURCES})
   target_compile_options(${target} PRIVATE ${KAZ7_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES})
+  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} kaz7_test_support)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 120)
   endif()

@@ -12,7 +12,7 @@
 #include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
-#include "tests/support/windows_check.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -109,5 +109,5 @@ int main() {
             DestroyWindow(dialog);
         }
     }
-    return windows_check::Finish();
+    return check::Finish();
 }

@@ -10,7 +10,7 @@
 #include "platform.h"
 
 #include "resources/resource_ids.h"
-#include "tests/support/windows_check.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -329,5 +329,5 @@ int main() {
     CheckBuiltDialog();
     CheckIcon();
     CheckManifest();
-    return windows_check::Finish();
+    return check::Finish();
 }

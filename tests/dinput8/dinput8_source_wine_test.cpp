@@ -17,7 +17,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/e2e/launcher_session.h"
-#include "tests/support/windows_check.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -272,5 +272,5 @@ int main(int argc, char** argv) {
             std::printf("%s: done\n", c.name);
         }
     }
-    return windows_check::Finish();
+    return check::Finish();
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "input/mox_di_input.h"
-#include "tests/support/windows_check.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -48,5 +48,5 @@ int main() {
     Check(AllNull(g_input), "device pointers null after Release");
 
     if (window) DestroyWindow(window);
-    return windows_check::Finish();
+    return check::Finish();
 }

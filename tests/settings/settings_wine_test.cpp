@@ -8,7 +8,7 @@
 
 #include "settings/mox_ini.h"
 #include "settings/save_lock.h"
-#include "tests/support/windows_check.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -196,5 +196,5 @@ int main(int argc, char** argv) {
     SaveLockOfAKilledLauncherGoes(dir, program);
     DeleteFileA((dir + "\\kaz7.ini").c_str());
     RemoveDirectoryA(dir.c_str());
-    return windows_check::Finish();
+    return check::Finish();
 }
