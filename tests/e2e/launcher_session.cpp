@@ -235,7 +235,12 @@ DWORD LauncherSession::RunningChild() const {
     DWORD found = 0;
     for (BOOL more = Process32First(snapshot, &entry); more && !found;
          more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == process_.dwProcessId) found = entry.th32ProcessID;
+        // Only the game counts: on a fresh prefix Wine may start its desktop process
+        // (explorer.exe) as a child of the first program that opens a window.
+        if (entry.th32ParentProcessID == process_.dwProcessId &&
+            lstrcmpiA(entry.szExeFile, "kaz7.exe") == 0) {
+            found = entry.th32ProcessID;
+        }
     }
     CloseHandle(snapshot);
     return found;

@@ -65,9 +65,9 @@ class LauncherSession {
 
     // Waits for the launcher to end. False on a timeout (then it is ended by force).
     bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
-    // Whether the launcher started a program: a child of it still running, or none.
+    // Whether the launcher started the game (kaz7.exe) and it is still running.
     bool HasRunningChild() const;
-    // Waits until no program the launcher started is running any more.
+    // Waits until the game the launcher started is no longer running.
     void WaitForChildren(DWORD timeout_ms) const;
 
   private:
