@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,16 @@ const int kShownPlaces[][2] = {
 TEST(StartChecksTest, EveryShownButtonMustBeOneTheGameTakes) {
     ASSERT_TRUE(ButtonNumbersInRange(HighRecord()));
     for (const auto& place : kShownPlaces) {
-        for (int32_t number : {0, 17, -1, 1, 16}) {
+        for (const auto& c : {std::pair<int32_t, bool>{0, false},
+                              {17, false},
+                              {-1, false},
+                              {1, true},
+                              {16, true}}) {
             SCOPED_TRACE(testing::Message()
-                         << "row " << place[0] << " column " << place[1] << " number " << number);
+                         << "row " << place[0] << " column " << place[1] << " number " << c.first);
             MoxIni ini = HighRecord();
-            ini.PAD_BUTTON[place[0]][place[1]] = number;
-            EXPECT_EQ(ButtonNumbersInRange(ini), ButtonNumberInRange(number));
+            ini.PAD_BUTTON[place[0]][place[1]] = c.first;
+            EXPECT_EQ(ButtonNumbersInRange(ini), c.second);
         }
     }
 }
