@@ -24,3 +24,13 @@ int ButtonNumberFromText(const char* text) {
     if (negative) return value > INT_MAX ? INT_MIN : static_cast<int>(-value);
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
+
+int32_t ButtonFieldNumber(const char* field_text) {
+    char head[kButtonFieldChars + 1] = {};
+    for (int i = 0; i < kButtonFieldChars && field_text[i] != '\0'; ++i) head[i] = field_text[i];
+    return ButtonNumberFromText(head);
+}
+
+bool ButtonNumberInRange(int32_t number) {
+    return number >= 1 && number <= 16;
+}

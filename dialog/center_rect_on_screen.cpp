@@ -1,11 +1,10 @@
-#include "dialog/config_dlg_proc.h"
+#include "dialog/center_rect_on_screen.h"
 
-void CenterRectOnScreen(HWND window, RECT* rect) {
-    GetWindowRect(window, rect);
+void CenterRectOnScreen(RECT* rect, LONG screen_width, LONG screen_height) {
     LONG width = rect->right - rect->left;
     LONG height = rect->bottom - rect->top;
-    rect->left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    rect->top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    rect->left = (screen_width - width) / 2;
+    rect->top = (screen_height - height) / 2;
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
 }

@@ -1,9 +1,11 @@
 #include "dialog/config_dlg_proc.h"
 
+#include "dialog/center_rect_on_screen.h"
 #include "dialog/dialog_texts.h"
 #include "dialog/process_globals.h"
 #include "dialog/settings_controls.h"
 #include "dialog/show_text.h"
+#include "dialog/start_checks.h"
 #include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
@@ -42,23 +44,14 @@ INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
     return TRUE;
 }
 
-bool ButtonNumbersInRange() {
-    for (int c = 0; c < kButtonColumnCount; ++c) {
-        for (int r = 0; r < kButtonRowCount; ++r) {
-            int32_t number = g_ini.PAD_BUTTON[kButtonRows[r]][kButtonColumns[c]];
-            if (number < 1 || number > 16) return false;
-        }
-    }
-    return true;
-}
-
 INT_PTR OnInitDialog(HWND dialog) {
     ShowTitle(dialog, kDialogTitle);
     PrepareDeviceBox(dialog, IDC_PLAYER2_PAD);
     PrepareDeviceBox(dialog, IDC_PLAYER1_PAD);
     SettingsToControls(dialog);
     RECT rect;
-    CenterRectOnScreen(dialog, &rect);
+    GetWindowRect(dialog, &rect);
+    CenterRectOnScreen(&rect, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, 0);
     g_controllers_pending = dialog;
@@ -80,12 +73,12 @@ INT_PTR OnOpenControllers(HWND dialog) {
 
 INT_PTR OnStart(HWND dialog) {
     StoreSwitchesAndDevices(dialog);
-    if (g_ini.PLAYER_PAD[0] == g_ini.PLAYER_PAD[1]) {
+    if (BothPlayersOnOneDevice(g_ini)) {
         ShowWarning(dialog, kSameDeviceWarning);
         return FALSE;
     }
     StoreButtonNumbers(dialog);
-    if (!ButtonNumbersInRange()) {
+    if (!ButtonNumbersInRange(g_ini)) {
         ShowWarning(dialog, kButtonRangeWarning);
         return FALSE;
     }

@@ -6,10 +6,3 @@
 #include "platform.h"
 
 INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-
-// Copies g_ini into the dialog's controls.
-void SettingsToControls(HWND dialog);
-
-// Returns in *rect the window's screen rectangle moved so that it is centred on the
-// primary screen. On a screen smaller than the window, left or top becomes negative.
-void CenterRectOnScreen(HWND window, RECT* rect);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "dialog/button_number.h"
-#include "dialog/config_dlg_proc.h"
 #include "dialog/dialog_texts.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
@@ -44,12 +43,12 @@ void ShowNumber(HWND dialog, int id, int32_t value) {
 }
 
 int32_t ReadNumber(HWND dialog, int id) {
-    // The fields are two digits wide; the game has always taken the first three
-    // characters of each (a four-byte buffer with its terminator).
-    char text[4];
+    // More than the field's first characters, so that ButtonFieldNumber alone decides
+    // how many of them count.
+    char text[16];
     GetDlgItemTextA(dialog, id, text, sizeof text);
     text[sizeof text - 1] = '\0';
-    return ButtonNumberFromText(text);
+    return ButtonFieldNumber(text);
 }
 
 }  // namespace

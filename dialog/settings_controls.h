@@ -1,8 +1,11 @@
-// Copying the player's choices from the dialog's controls into g_ini; the opposite
-// direction, SettingsToControls, is declared with the dialog procedure.
+// The two copies between g_ini and the dialog's controls, side by side: the dialog shows
+// g_ini as it opens and after a preset button; the start button stores the controls back.
 #pragma once
 
 #include "platform.h"
+
+// Copies g_ini into the dialog's controls.
+void SettingsToControls(HWND dialog);
 
 // The switches and the two players' devices (a device box without a selection gives -1).
 // RESO and SYSTEM are set to the only values this launcher offers.

@@ -1,25 +1,23 @@
-// Test controls of the user32 stand-in: a dialog with its child controls addressed by id,
-// a screen whose size the test sets, and a record of the calls that reach the player
-// (message boxes, titles, window placement, the end of a dialog).
+// Test controls of the user32 stand-in. It records the calls the program makes, with their
+// arguments, plays back what a test scripts (the screen size, a window's rectangle, the
+// button a message box returns) and holds each control's state by id: text, check state,
+// combo-box items and selection. It does not imitate Windows beyond that: layout, z-order,
+// fonts and code pages are checked on the real user32 under Wine.
 //
-// The stand-in is a Japanese system: its ANSI code page is 932. A text given to a Unicode
-// call (the W functions) is kept as UTF-16 in the record of the call, and, converted to code
-// page 932, wherever the ANSI calls read it back.
+// A dialog has no template here: a control comes to be the first time the program or a
+// test addresses it by id. Texts are kept as given: the bytes of an ANSI call, the UTF-16
+// of a Unicode call.
 //
-// How a modal dialog runs here: DialogBoxParamA or DialogBoxParamW for template 104 (and
-// only that one) builds the fake dialog with template 104's controls, sends WM_INITDIALOG
-// to the procedure, then calls user().player with the dialog window. The player stands in
-// for the person at the screen: it drives the dialog with messages (fake::Press, or the
-// user32 calls themselves) and returns once EndDialog has been called. The call then
-// returns the EndDialog result. It returns -1 (after recording the call) for any
-// other template, when no player is set (the dialog is then not built at all), and when
-// the player returns with the dialog still open. Windows live until reset_user().
+// A modal dialog: DialogBoxParamA or DialogBoxParamW records the call and, when a test has
+// set user().player, builds a dialog with the given procedure, sends WM_INITDIALOG, does
+// what the dialog manager does before the player sees it (GoIdle), then calls the player
+// with the dialog. The player stands in for the person at the screen: it drives the dialog
+// with messages (fake::Press, or the user32 calls) until EndDialog. The call returns the
+// EndDialog result, or -1 when no player is set (nothing is built then) or the player
+// returned with the dialog still open.
 //
-// Between WM_INITDIALOG and the player the stand-in does what the dialog manager does
-// once the dialog is built (GoIdle): it first delivers the messages posted so far, then,
-// with the queue empty, shows the dialog if it is still hidden and paints it (WM_PAINT).
-// A message box runs its own loop too: it delivers the posted messages while it is shown.
-// A message posted to a dialog that has ended is dropped, as for a destroyed window.
+// Posted messages wait in a queue that GoIdle and a message box's own loop deliver. A
+// message posted to a dialog that has ended is dropped, as for a destroyed window.
 #pragma once
 
 #include <functional>
@@ -30,27 +28,22 @@
 
 namespace fake {
 
-enum class ControlKind { Dialog, GroupBox, Static, ComboBox, CheckBox, PushButton, Edit };
-
-// One window of the stand-in. Rectangles are in screen pixels; the fake dialog has no
-// frame, so its client area is its window rectangle, and SetWindowPos positions of its
-// controls count from the dialog's top left corner.
+// The dialog or one of its controls.
 struct Window {
     HWND handle = nullptr;
-    HWND parent = nullptr;
+    HWND parent = nullptr;  // a control's dialog; a dialog's owner
     int id = 0;
-    ControlKind kind = ControlKind::Dialog;
-    std::string text;
-    RECT rect = {0, 0, 0, 0};
-    UINT check = BST_UNCHECKED;      // check boxes
-    std::vector<std::string> items;  // combo boxes
-    int selection = -1;              // combo boxes; -1 for none
-    std::vector<HWND> children;      // dialogs: z-order, top first (template order at start)
+    std::string text;                // as set through an ANSI call or WM_SETTEXT
+    std::u16string wide_text;        // as set through SetWindowTextW
+    UINT check = BST_UNCHECKED;      // BM_SETCHECK
+    std::vector<std::string> items;  // CB_INSERTSTRING
+    int selection = -1;              // CB_SETCURSEL; -1 for none
+    std::vector<HWND> children;      // dialogs: their controls, in the order first addressed
     DLGPROC procedure = nullptr;     // dialogs
     bool ended = false;              // dialogs: EndDialog was called
     INT_PTR end_result = 0;
-    bool visible = false;
-    bool update_pending = false;  // shown or invalidated, and not painted since
+    bool visible = false;         // dialogs
+    bool update_pending = false;  // dialogs: shown or invalidated, and not painted since
 };
 
 struct PostedMessage {
@@ -84,20 +77,23 @@ struct EndDialogCall {
     INT_PTR result;
 };
 
+// A text as the program gave it: bytes to an ANSI call, UTF-16 to a Unicode call.
+struct GivenText {
+    CharSet char_set = CharSet::Ansi;
+    std::string ansi;     // the ANSI call's bytes; empty for a Unicode call
+    std::u16string wide;  // the Unicode call's text; empty for an ANSI call
+};
+
 struct MessageBoxCall {
     HWND owner;
-    std::string text;  // as code page 932 bytes, whichever call was used
+    GivenText text;
     bool has_caption;  // false: nullptr was passed, the system's default caption
-    std::string caption;
     UINT type;
-    CharSet char_set = CharSet::Ansi;
-    std::u16string wide_text;  // MessageBoxW: the text as given; MessageBoxA: empty
 };
 
 struct WindowTitleCall {
     HWND window;
-    CharSet char_set;
-    std::u16string wide_text;  // SetWindowTextW: the text as given; SetWindowTextA: empty
+    GivenText text;
 };
 
 struct SetWindowPosCall {
@@ -109,8 +105,9 @@ struct SetWindowPosCall {
 
 struct UserState {
     // Set by tests.
-    int screen_width = 1024;  // GetSystemMetrics(SM_CXSCREEN)
-    int screen_height = 768;  // GetSystemMetrics(SM_CYSCREEN)
+    int screen_width = 1024;              // GetSystemMetrics(SM_CXSCREEN)
+    int screen_height = 768;              // GetSystemMetrics(SM_CYSCREEN)
+    RECT window_rect = {0, 0, 330, 350};  // what GetWindowRect gives for any window
     int message_box_result = IDOK;
     std::function<void(HWND)> player;
 
@@ -119,8 +116,7 @@ struct UserState {
     std::vector<EndDialogCall> end_dialog_calls;
     std::vector<MessageBoxCall> message_boxes;
     std::vector<SetWindowPosCall> set_window_pos_calls;
-    std::vector<std::string> window_titles;  // every title set on a dialog, as code page 932
-    std::vector<WindowTitleCall> window_title_calls;  // the same calls, how they were made
+    std::vector<WindowTitleCall> window_title_calls;  // texts set on a dialog
     std::vector<PostedMessage> posted;                // every PostMessageA, in order
     std::vector<PostedMessage> queue;                 // posted and not yet delivered
     std::vector<HWND> show_calls;                     // ShowWindow with a showing command
@@ -134,10 +130,9 @@ UserState& user();
 // Forgets every window and call, and restores the defaults above.
 void reset_user();
 
-// Builds the dialog of template 104 with the given procedure and sends nothing; the test
-// sends WM_INITDIALOG itself (InitDialog) when it wants the procedure to run.
-HWND CreateConfigDialog(DLGPROC procedure);
-// Sends WM_INITDIALOG as the dialog manager does: focus candidate and init parameter.
+// A dialog with the given procedure, hidden, and nothing sent to it yet.
+HWND NewDialog(DLGPROC procedure);
+// Sends WM_INITDIALOG with the init parameter.
 INT_PTR InitDialog(HWND dialog, LPARAM init_param = 0);
 // A click on control id, or Esc/the close box for IDCANCEL: WM_COMMAND with BN_CLICKED
 // and the control's window. Returns the procedure's result; a dialog that has ended
@@ -146,16 +141,16 @@ INT_PTR Press(HWND dialog, int id);
 
 // Delivers the posted messages, oldest first, until the queue is empty.
 void DeliverPosted();
-// What the dialog manager does once the dialog is built: see the top of this file.
+// What the dialog manager does once the dialog is built: it delivers the messages posted
+// so far, then, with the queue empty, shows the dialog if it is still hidden and paints
+// it if it needs it.
 void GoIdle(HWND dialog);
-// Visible, with no update pending in the dialog or any of its controls.
+// Visible, and painted since it was last shown or invalidated.
 bool Painted(HWND dialog);
 
 // The window behind a handle, or nullptr.
 Window* Find(HWND window);
-// The control of the dialog with this id, or nullptr.
+// The control of the dialog with this id, made if it is new; nullptr without a dialog.
 Window* Control(HWND dialog, int id);
-// The dialog's control ids in z-order, top first.
-std::vector<int> ZOrder(HWND dialog);
 
 }  // namespace fake

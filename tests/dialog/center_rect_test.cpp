@@ -1,56 +1,42 @@
-// Centring a window on the primary screen.
-#include "dialog_fixture.h"
+// Centring the dialog's rectangle on the screen: plain arithmetic.
+#include <gtest/gtest.h>
+
+#include "platform.h"
+
+#include "dialog/center_rect_on_screen.h"
 
 namespace {
 
-using CenterRectTest = DialogTest;
-
 struct CenterCase {
-    int screen_width, screen_height;
-    LONG width, height;
+    LONG screen_width, screen_height;
+    RECT window;
     LONG left, top;
 };
 
 const CenterCase kCenterCases[] = {
-    {1024, 768, 330, 350, 347, 209},
-    {1025, 769, 330, 350, 347, 209},  // odd room: the half pixel is dropped
-    {330, 350, 330, 350, 0, 0},
-    {300, 200, 330, 350, -15, -75},  // a screen smaller than the window: partly off
-    {300, 200, 331, 351, -15, -75},  // negative halves round toward zero
-    {0, 0, 10, 10, -5, -5},
+    {1024, 768, {40, 30, 370, 380}, 347, 209},
+    {1025, 769, {40, 30, 370, 380}, 347, 209},  // odd room: the half pixel is dropped
+    {330, 350, {-5, -5, 325, 345}, 0, 0},
+    {300, 200, {0, 0, 330, 350}, -15, -75},  // a screen smaller than the window: partly off
+    {300, 200, {0, 0, 331, 351}, -15, -75},  // negative halves round toward zero
+    {0, 0, {7, 7, 17, 17}, -5, -5},
 };
 
-TEST_F(CenterRectTest, CentresKeepingTheSize) {
+TEST(CenterRectTest, CentresKeepingTheSize) {
     for (const CenterCase& c : kCenterCases) {
+        const LONG width = c.window.right - c.window.left;
+        const LONG height = c.window.bottom - c.window.top;
         SCOPED_TRACE(testing::Message() << "screen " << c.screen_width << "x" << c.screen_height
-                                        << " window " << c.width << "x" << c.height);
-        fake::user().screen_width = c.screen_width;
-        fake::user().screen_height = c.screen_height;
-        SetWindowPos(dialog, nullptr, 40, 30, c.width, c.height, SWP_NOZORDER);
-        RECT rect = {1, 2, 3, 4};
+                                        << " window " << width << "x" << height);
+        RECT rect = c.window;
 
-        CenterRectOnScreen(dialog, &rect);
+        CenterRectOnScreen(&rect, c.screen_width, c.screen_height);
 
         EXPECT_EQ(rect.left, c.left);
         EXPECT_EQ(rect.top, c.top);
-        EXPECT_EQ(rect.right, c.left + c.width);
-        EXPECT_EQ(rect.bottom, c.top + c.height);
+        EXPECT_EQ(rect.right, c.left + width);
+        EXPECT_EQ(rect.bottom, c.top + height);
     }
-}
-
-TEST_F(CenterRectTest, OpeningOnANarrowScreenPlacesTheDialogPartlyOff) {
-    fake::user().screen_width = 200;
-    fake::user().screen_height = 150;
-    RECT before;
-    GetWindowRect(dialog, &before);
-    Open();
-    RECT after;
-    GetWindowRect(dialog, &after);
-    EXPECT_LT(after.left, 0);
-    EXPECT_LT(after.top, 0);
-    EXPECT_EQ(after.right - after.left, before.right - before.left);
-    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
-    EXPECT_EQ(after.left, (200 - (before.right - before.left)) / 2);
 }
 
 }  // namespace

@@ -8,10 +8,6 @@ namespace {
 
 using ControllersAfterPaintTest = DialogTest;
 
-INT_PTR RunConfigDialog() {
-    return DialogBoxParamW(TestInstance(), MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
-}
-
 HWND RunningDialog() {
     return fake::user().dialog_box_calls.back().dialog;
 }

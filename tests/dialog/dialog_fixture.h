@@ -1,7 +1,7 @@
-// Shared by the dialog tests: a fresh user32 and DirectInput stand-in, a settings record
-// at the High preset, two attached controllers, and the configuration dialog built from
-// template 104 with ConfigDlgProc. At the end nothing may still hold a controller, and
-// DirectInput 8 must be unloaded.
+// Shared by the dialog tests that drive ConfigDlgProc: a fresh user32 and DirectInput
+// stand-in, a settings record at the High preset, two attached controllers, and a dialog
+// run by ConfigDlgProc. At the end nothing may still hold a controller, and DirectInput 8
+// must be unloaded.
 #pragma once
 
 #include <cstring>
@@ -17,9 +17,15 @@
 #include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
+#include "tests/support/host_warning.h"
 
 inline HINSTANCE TestInstance() {
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
+}
+
+// The dialog run modally the way WinMain runs it.
+inline INT_PTR RunConfigDialog() {
+    return DialogBoxParamW(TestInstance(), MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
 }
 
 class DialogTest : public ::testing::Test {
@@ -35,7 +41,7 @@ class DialogTest : public ::testing::Test {
         strcpy(g_ini.VER, "KAZ7");
         g_instance = TestInstance();
         g_launch = 0;
-        dialog = fake::CreateConfigDialog(ConfigDlgProc);
+        dialog = fake::NewDialog(ConfigDlgProc);
     }
 
     void TearDown() override {
@@ -81,31 +87,18 @@ class DialogTest : public ::testing::Test {
 
 // The eight button fields in the order the start button reads them, and where each goes.
 struct ButtonField {
+    const char* name;
     int id;
     int row;
     int column;
 };
 constexpr ButtonField kButtonFields[] = {
-    {IDC_PAD1_A, PAD_A, DEVICE_JOYSTICK1}, {IDC_PAD1_B, PAD_B, DEVICE_JOYSTICK1},
-    {IDC_PAD1_X, PAD_X, DEVICE_JOYSTICK1}, {IDC_PAD1_START, PAD_START, DEVICE_JOYSTICK1},
-    {IDC_PAD2_A, PAD_A, DEVICE_JOYSTICK2}, {IDC_PAD2_B, PAD_B, DEVICE_JOYSTICK2},
-    {IDC_PAD2_X, PAD_X, DEVICE_JOYSTICK2}, {IDC_PAD2_START, PAD_START, DEVICE_JOYSTICK2},
+    {"Pad1A", IDC_PAD1_A, PAD_A, DEVICE_JOYSTICK1},
+    {"Pad1B", IDC_PAD1_B, PAD_B, DEVICE_JOYSTICK1},
+    {"Pad1X", IDC_PAD1_X, PAD_X, DEVICE_JOYSTICK1},
+    {"Pad1Start", IDC_PAD1_START, PAD_START, DEVICE_JOYSTICK1},
+    {"Pad2A", IDC_PAD2_A, PAD_A, DEVICE_JOYSTICK2},
+    {"Pad2B", IDC_PAD2_B, PAD_B, DEVICE_JOYSTICK2},
+    {"Pad2X", IDC_PAD2_X, PAD_X, DEVICE_JOYSTICK2},
+    {"Pad2Start", IDC_PAD2_START, PAD_START, DEVICE_JOYSTICK2},
 };
-
-// Code page 932 bytes of the dialog's texts, written out independently of the product.
-constexpr char kTitle932[] =
-    "VelvetMoths\x81\x60\x8b\xe2\x8d\xbb\x8e\x9e\x8c\x76\x81\x60 Config KAZ7";
-constexpr char kSameDevice932[] =
-    "1Player\x82\xc6"
-    "2Player\x82\xaa\x93\xaf\x82\xb6\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x81\x5b\x82"
-    "\xc5\x82\xb7.";
-constexpr char kButtonRange932[] =
-    "\x83\x7b\x83\x5e\x83\x93\x82\xcc\x90\xdd\x92\xe8\x92\x6c\x82\xcd"
-    "1\x81\x60"
-    "16\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
-
-// The same texts as a Japanese Windows shows them, written as UTF-16. Code page 932's
-// "～" (0x8160) is the full-width tilde U+FF5E there.
-constexpr char16_t kTitleText[] = u"VelvetMoths\uFF5E銀砂時計\uFF5E Config KAZ7";
-constexpr char16_t kSameDeviceText[] = u"1Playerと2Playerが同じコントローラーです.";
-constexpr char16_t kButtonRangeText[] = u"ボタンの設定値は1\uFF5E16の範囲にしてください.";

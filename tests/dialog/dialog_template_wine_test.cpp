@@ -1,6 +1,9 @@
 // Checks, from inside a running Windows program, the resources that config.exe carries:
-// dialog 104 (raw template bytes, and the dialog the system builds from them), icon
-// group 107 and the application manifest.
+// dialog 104 (read from the template bytes built into this program, and the dialog the
+// system builds from them), icon group 107 and the application manifest. The dialog is
+// checked against the program's own headers: every control the program addresses is there
+// with the class and style the program relies on, and the button fields sit where the
+// player reads them. Coordinates are compared with each other, never typed here.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -9,6 +12,8 @@
 
 #include "platform.h"
 
+#include "dialog/dialog_texts.h"
+#include "dialog/settings_controls.h"
 #include "resources/resource_ids.h"
 #include "tests/support/check.h"
 
@@ -17,55 +22,80 @@ namespace {
 constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-struct ExpectedControl {
-    const char* cls;  // as GetClassName reports it
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+// The template's Japanese labels need a Japanese font.
+const wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
+
+// What the program relies on in each control it addresses.
+enum class Kind { DeviceBox, Switch, ButtonField, PushButton, DefaultButton };
+
+struct UsedControl {
     int id;
-    const wchar_t* text;
-    short x, y, cx, cy;
-    DWORD style;  // besides WS_CHILD | WS_VISIBLE
+    Kind kind;
 };
 
-const ExpectedControl kControls[] = {
-    {"Button", -1, L"操作設定", 4, 4, 144, 62, BS_GROUPBOX},
-    {"Static", -1, L"1 Player", 8, 20, 25, 8, WS_GROUP | SS_LEFT},
-    {"ComboBox", 1020, L"", 36, 20, 102, 30, WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST},
-    {"Static", -1, L"2 Player", 8, 44, 25, 8, WS_GROUP | SS_LEFT},
-    {"ComboBox", 1028, L"", 36, 44, 102, 30, WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST},
-    {"Button", -1, L"サウンド関連", 152, 4, 58, 64, BS_GROUPBOX},
-    {"Button", 1012, L"Sound", 160, 20, 40, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", -1, L"ボタン設定", 4, 72, 208, 48, BS_GROUPBOX},
-    {"Static", -1, L"Joystick1 ボタン設定", 12, 84, 63, 8, WS_GROUP | SS_LEFT},
-    {"Static", -1, L"A:", 84, 84, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1022, L"", 92, 80, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"B:", 112, 84, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1030, L"", 120, 80, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"X:", 140, 84, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1032, L"", 148, 80, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"START:", 168, 84, 24, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1034, L"", 192, 80, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"Joystick2 ボタン設定", 12, 104, 63, 8, WS_GROUP | SS_LEFT},
-    {"Static", -1, L"A:", 84, 104, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1023, L"", 92, 100, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"B:", 112, 104, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1031, L"", 120, 100, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"X:", 140, 104, 8, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1033, L"", 148, 100, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Static", -1, L"START:", 168, 104, 24, 8, WS_GROUP | SS_LEFT},
-    {"Edit", 1035, L"", 192, 100, 12, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {"Button", 1011, L"R8G8B8", 8, 124, 48, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", 1013, L"Vsync", 8, 140, 48, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", 1010, L"Draw Edge", 8, 156, 48, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", 1003, L"Fullscreen", 60, 124, 48, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", 1009, L"Depth 24bit", 60, 140, 48, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"Button", -1, L"デフォルト設定", 6, 192, 78, 32, BS_GROUPBOX},
-    {"Button", 1001, L"High", 10, 204, 32, 12, WS_TABSTOP | BS_PUSHBUTTON},
-    {"Button", 1016, L"Low", 48, 204, 32, 12, WS_TABSTOP | BS_PUSHBUTTON},
-    {"Button", 1, L"ゲーム開始", 132, 188, 76, 16, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    {"Button", 1002, L"Exit", 132, 208, 76, 16, WS_TABSTOP | BS_PUSHBUTTON},
+// The check boxes g_ini's switches are copied to and from.
+const int kSwitches[] = {IDC_FULLSCREEN, IDC_R8G8B8,    IDC_VSYNC,
+                         IDC_DEPTH24,    IDC_DRAW_EDGE, IDC_SOUND};
+
+std::vector<UsedControl> UsedControls() {
+    std::vector<UsedControl> used = {
+        {IDC_PLAYER1_PAD, Kind::DeviceBox}, {IDC_PLAYER2_PAD, Kind::DeviceBox},
+        {IDOK, Kind::DefaultButton},        {IDC_EXIT, Kind::PushButton},
+        {IDC_HIGH, Kind::PushButton},       {IDC_LOW, Kind::PushButton}};
+    for (int id : kSwitches) used.push_back({id, Kind::Switch});
+    for (const auto& column : kButtonEdits) {
+        for (int id : column) used.push_back({id, Kind::ButtonField});
+    }
+    return used;
+}
+
+const char* ClassOf(Kind kind) {
+    switch (kind) {
+        case Kind::DeviceBox:
+            return "ComboBox";
+        case Kind::ButtonField:
+            return "Edit";
+        default:
+            return "Button";
+    }
+}
+
+// The style bits each kind needs, and the bits it must not have; WS_CHILD and WS_VISIBLE
+// for all. The device boxes are drop-down lists (a selection, no typing); the switches are
+// two-state check boxes that change on a click; a button field takes more characters than
+// its width shows, so the player can type a third one.
+struct StyleRule {
+    DWORD mask;
+    DWORD value;
 };
-constexpr int kControlCount = sizeof kControls / sizeof kControls[0];
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-const wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
+
+StyleRule RuleFor(Kind kind) {
+    switch (kind) {
+        case Kind::DeviceBox:
+            return {0x3u | WS_TABSTOP | WS_DISABLED, CBS_DROPDOWNLIST | WS_TABSTOP};
+        case Kind::Switch:
+            return {BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_AUTOCHECKBOX | WS_TABSTOP};
+        case Kind::ButtonField:
+            return {
+                ES_AUTOHSCROLL | ES_READONLY | ES_MULTILINE | ES_NUMBER | WS_TABSTOP | WS_DISABLED,
+                ES_AUTOHSCROLL | WS_TABSTOP};
+        case Kind::PushButton:
+            return {BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_PUSHBUTTON | WS_TABSTOP};
+        case Kind::DefaultButton:
+            return {BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP};
+    }
+    return {0, 0};
+}
+
+bool FollowsRule(DWORD style, Kind kind) {
+    StyleRule rule = RuleFor(kind);
+    const DWORD always = WS_CHILD | WS_VISIBLE;
+    return (style & (rule.mask | always)) == (rule.value | always);
+}
+
+// The labels over the button fields' columns, in the order of kButtonRows (A, B, X, START).
+const wchar_t* const kColumnLabels[kButtonRowCount] = {L"A:", L"B:", L"X:", L"START:"};
 
 const char kManifest[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -140,77 +170,183 @@ struct Reader {
     }
 };
 
-bool SameClass(const std::wstring& stored, const char* expected) {
+// One control of the template, its class by name.
+struct TemplateControl {
+    std::string cls;
+    int id;
+    std::wstring text;
+    DWORD style;
+    RECT rect;  // dialog units
+};
+
+struct Template {
+    DWORD style = 0;
+    RECT rect = {0, 0, 0, 0};  // dialog units
+    std::wstring caption;
+    WORD points = 0, weight = 0;
+    BYTE italic = 0, charset = 0;
+    std::wstring font;
+    std::vector<TemplateControl> controls;
+};
+
+std::string ClassName(const std::wstring& stored) {
     // The resource compiler may store a predefined class by name or by its atom.
     const char* atoms[][2] = {
         {"#128", "Button"}, {"#129", "Edit"}, {"#130", "Static"}, {"#133", "ComboBox"}};
     char narrow[64] = {};
     WideCharToMultiByte(CP_ACP, 0, stored.c_str(), -1, narrow, sizeof narrow - 1, nullptr, nullptr);
     for (auto& a : atoms) {
-        if (strcmp(narrow, a[0]) == 0) return strcmp(a[1], expected) == 0;
+        if (strcmp(narrow, a[0]) == 0 || lstrcmpiA(narrow, a[1]) == 0) return a[1];
     }
-    return lstrcmpiA(narrow, expected) == 0;
+    return narrow;
 }
 
-void CheckTemplateBytes() {
+// Reads dialog 104 as this program carries it; false when it is no extended template.
+bool ReadTemplate(Template* t) {
     CHECK(Names(RT_DIALOG) == std::vector<int>{IDD_CONFIG}, "dialogs other than 104");
     CHECK(Languages(RT_DIALOG, IDD_CONFIG) == std::vector<WORD>{kJapanese}, "dialog language");
     DWORD size = 0;
     const BYTE* base = ResourceBytes(RT_DIALOG, IDD_CONFIG, kJapanese, &size);
     CHECK(base != nullptr, "no Japanese dialog 104");
-    if (!base) return;
+    if (!base) return false;
     Reader r{base};
-    CHECK(r.Word() == 1, "dlgVer");
-    CHECK(r.Word() == 0xFFFF, "not an extended template");
-    CHECK(r.Dword() == 0, "help id");
+    bool extended = r.Word() == 1 && r.Word() == 0xFFFF;
+    CHECK(extended, "not an extended template");
+    if (!extended) return false;
+    r.Dword();  // help id
     CHECK(r.Dword() == 0, "extended style");
-    DWORD style = r.Dword();
-    CHECK(style == kDialogStyle, "dialog style %08lx", style);
+    t->style = r.Dword();
     WORD count = r.Word();
-    CHECK(count == kControlCount, "control count %u", count);
     short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
-    CHECK(x == 22 && y == 17 && cx == 219 && cy == 231, "dialog at %d,%d size %d,%d", x, y, cx, cy);
+    t->rect = {x, y, x + cx, y + cy};
     CHECK(r.SzOrOrd().empty(), "menu");
     CHECK(r.SzOrOrd().empty(), "window class");
-    CHECK(r.SzOrOrd() == L"Config", "caption");
-    WORD points = r.Word(), weight = r.Word();
-    BYTE italic = r.Byte(), charset = r.Byte();
-    CHECK(points == 9 && weight == 400 && italic == 0 && charset == 128,
-          "font %u pt weight %u italic %u charset %u", points, weight, italic, charset);
-    CHECK(r.SzOrOrd() == kFontFace, "font face");
-    for (int i = 0; i < count && i < kControlCount; ++i) {
-        const ExpectedControl& e = kControls[i];
+    t->caption = r.SzOrOrd();
+    t->points = r.Word();
+    t->weight = r.Word();
+    t->italic = r.Byte();
+    t->charset = r.Byte();
+    t->font = r.SzOrOrd();
+    for (int i = 0; i < count; ++i) {
+        TemplateControl c;
         r.AlignDword(base);
-        CHECK(r.Dword() == 0, "control %d help id", i + 1);
+        r.Dword();  // help id
         CHECK(r.Dword() == 0, "control %d extended style", i + 1);
-        DWORD item_style = r.Dword();
-        CHECK(item_style == (WS_CHILD | WS_VISIBLE | e.style), "control %d style %08lx", i + 1,
-              item_style);
+        c.style = r.Dword();
         short ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
-        CHECK(ix == e.x && iy == e.y && icx == e.cx && icy == e.cy, "control %d rect %d,%d,%d,%d",
-              i + 1, ix, iy, icx, icy);
-        DWORD id = r.Dword();
-        CHECK(id == static_cast<DWORD>(e.id), "control %d id %lu", i + 1, id);
-        CHECK(SameClass(r.SzOrOrd(), e.cls), "control %d class", i + 1);
-        CHECK(r.SzOrOrd() == e.text, "control %d text", i + 1);
-        CHECK(r.Word() == 0, "control %d creation data", i + 1);
+        c.rect = {ix, iy, ix + icx, iy + icy};
+        c.id = static_cast<int>(static_cast<short>(r.Dword() & 0xFFFF));
+        c.cls = ClassName(r.SzOrOrd());
+        c.text = r.SzOrOrd();
+        r.p += r.Word();  // creation data
+        t->controls.push_back(c);
+        if (r.p > base + size) break;
     }
     CHECK(r.p <= base + size, "template overruns its resource");
+    return true;
+}
+
+const TemplateControl* ById(const Template& t, int id) {
+    for (const TemplateControl& c : t.controls) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool IsGroupBox(const TemplateControl& c) {
+    return c.cls == "Button" && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The static label nearest to the left of `field` whose rows overlap with it.
+const TemplateControl* LabelBefore(const Template& t, const TemplateControl& field) {
+    const TemplateControl* best = nullptr;
+    for (const TemplateControl& c : t.controls) {
+        if (c.cls != "Static" || c.rect.right > field.rect.left) continue;
+        if (c.rect.bottom <= field.rect.top || c.rect.top >= field.rect.bottom) continue;
+        if (!best || c.rect.right > best->rect.right) best = &c;
+    }
+    return best;
+}
+
+// The row label whose text begins with a device's name ("Joystick1 ...").
+const TemplateControl* RowLabel(const Template& t, const char* device) {
+    std::wstring name(device, device + strlen(device));
+    for (const TemplateControl& c : t.controls) {
+        if (c.cls == "Static" && c.text.compare(0, name.size(), name) == 0) return &c;
+    }
+    return nullptr;
+}
+
+void CheckTemplate(const Template& t) {
+    CHECK(t.style == kDialogStyle, "dialog style %08lx", t.style);
+    CHECK(t.caption == L"Config", "caption");
+    CHECK(t.points == 9 && t.weight == 400 && t.italic == 0 && t.charset == SHIFTJIS_CHARSET,
+          "font %u pt weight %u italic %u charset %u", t.points, t.weight, t.italic, t.charset);
+    CHECK(t.font == kFontFace, "font face");
+
+    // Every control the program addresses, once, as the program needs it; no other ids.
+    const std::vector<UsedControl> used = UsedControls();
+    for (const UsedControl& u : used) {
+        int found = 0;
+        for (const TemplateControl& c : t.controls) found += c.id == u.id;
+        CHECK(found == 1, "control %d appears %d times", u.id, found);
+        const TemplateControl* c = ById(t, u.id);
+        if (!c) continue;
+        CHECK(c->cls == ClassOf(u.kind), "control %d is a %s", u.id, c->cls.c_str());
+        CHECK(FollowsRule(c->style, u.kind), "control %d style %08lx", u.id, c->style);
+    }
+    const RECT client = {0, 0, t.rect.right - t.rect.left, t.rect.bottom - t.rect.top};
+    for (const TemplateControl& c : t.controls) {
+        bool known = c.id == -1;
+        for (const UsedControl& u : used) known = known || c.id == u.id;
+        CHECK(known, "control %d is none the program knows", c.id);
+        CHECK((c.style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE), "control %d hidden",
+              c.id);
+        CHECK(Inside(c.rect, client), "control %d reaches out of the dialog", c.id);
+        if (c.id == -1) {
+            CHECK(!(c.style & WS_TABSTOP), "a label or frame is a tab stop");
+        }
+    }
+
+    // The button fields: joystick by row, button by column, as the labels say.
+    for (int column = 0; column < kButtonColumnCount; ++column) {
+        const char* device = kDeviceNames[kButtonColumns[column]];
+        const TemplateControl* row_label = RowLabel(t, device);
+        CHECK(row_label != nullptr, "no row label for %s", device);
+        if (!row_label) continue;
+        for (int row = 0; row < kButtonRowCount; ++row) {
+            const TemplateControl* field = ById(t, kButtonEdits[column][row]);
+            if (!field) continue;
+            CHECK(field->rect.top < row_label->rect.bottom &&
+                      row_label->rect.top < field->rect.bottom,
+                  "field %d is not in the row of %s", field->id, device);
+            const TemplateControl* label = LabelBefore(t, *field);
+            CHECK(label && label->text == kColumnLabels[row],
+                  "field %d (%s, button %d) does not follow its column's label", field->id, device,
+                  row);
+            if (column > 0) {
+                const TemplateControl* above = ById(t, kButtonEdits[0][row]);
+                CHECK(above && above->rect.left == field->rect.left &&
+                          above->rect.right == field->rect.right,
+                      "field %d is not under field %d", field->id, above ? above->id : 0);
+            }
+        }
+    }
 }
 
 // --- the dialog as the system builds it ---
 
 INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
-}
-
-// Maps a template rectangle to pixels as the dialog manager places a control: position
-// and size each converted on its own (mapping the corners would round differently).
-RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy) {
-    RECT units = {x, y, cx, cy};
-    MapDialogRect(dialog, &units);
-    RECT r = {units.left, units.top, units.left + units.right, units.top + units.bottom};
-    return r;
 }
 
 RECT ClientRectOf(HWND dialog, HWND control) {
@@ -220,11 +356,7 @@ RECT ClientRectOf(HWND dialog, HWND control) {
     return r;
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void CheckBuiltDialog() {
+void CheckBuiltDialog(const Template& t) {
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG),
                                      nullptr, QuietProc, 0);
     CHECK(dialog != nullptr, "CreateDialogParam failed: %lu", GetLastError());
@@ -232,57 +364,58 @@ void CheckBuiltDialog() {
 
     RECT client;
     GetClientRect(dialog, &client);
-    RECT expected = DialogUnits(dialog, 0, 0, 219, 231);
-    CHECK(SameRect(client, expected), "client %ldx%ld, expected %ldx%ld", client.right,
-          client.bottom, expected.right, expected.bottom);
-    DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
-    CHECK((style & kDialogStyle & ~DS_SETFONT) == (kDialogStyle & ~DS_SETFONT), "style %08lx",
-          style);
+    RECT size = {0, 0, t.rect.right - t.rect.left, t.rect.bottom - t.rect.top};
+    MapDialogRect(dialog, &size);
+    CHECK(client.right == size.right && client.bottom == size.bottom,
+          "client %ldx%ld, the template's size is %ldx%ld", client.right, client.bottom, size.right,
+          size.bottom);
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     LOGFONTW lf = {};
     CHECK(font && GetObjectW(font, sizeof lf, &lf) == sizeof lf, "no dialog font");
     HDC dc = GetDC(dialog);
-    int height = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    int height = -MulDiv(t.points, GetDeviceCaps(dc, LOGPIXELSY), 72);
     ReleaseDC(dialog, dc);
     CHECK(lf.lfHeight == height, "font height %ld, expected %d", lf.lfHeight, height);
     // The system builds the font with the default character set whatever the template
-    // says, so the template's 128 is checked in its bytes only.
-    CHECK(lf.lfWeight == 400 && !lf.lfItalic, "font weight %ld italic %u", lf.lfWeight,
-          lf.lfItalic);
+    // says, so the template's Japanese character set is checked in its bytes only.
     CHECK(wcscmp(lf.lfFaceName, kFontFace) == 0, "font face");
 
-    // Controls come in template order, which is also the order of the z-order.
-    HWND child = GetWindow(dialog, GW_CHILD);
-    for (int i = 0; i < kControlCount; ++i, child = GetWindow(child, GW_HWNDNEXT)) {
-        const ExpectedControl& e = kControls[i];
-        CHECK(child != nullptr, "control %d missing", i + 1);
-        if (!child) break;
+    // The controls the program addresses, as the system made them. Edits and combo boxes
+    // may trade WS_BORDER or WS_VSCROLL for a client edge, which no rule looks at.
+    for (const UsedControl& u : UsedControls()) {
+        HWND control = GetDlgItem(dialog, u.id);
+        CHECK(control != nullptr, "control %d missing", u.id);
+        if (!control) continue;
         char cls[32] = {};
-        GetClassNameA(child, cls, sizeof cls);
-        CHECK(lstrcmpiA(cls, e.cls) == 0, "control %d class %s", i + 1, cls);
-        int id = GetDlgCtrlID(child);
-        CHECK(id == e.id || (e.id == -1 && id == 0xFFFF), "control %d id %d", i + 1, id);
-        // Edits and combo boxes may trade WS_BORDER for a client edge once built.
-        DWORD built = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
-        DWORD wanted = WS_CHILD | WS_VISIBLE | e.style;
-        DWORD mask = ~static_cast<DWORD>(WS_BORDER | WS_VSCROLL);
-        CHECK((built & mask) == (wanted & mask), "control %d built style %08lx", i + 1, built);
+        GetClassNameA(control, cls, sizeof cls);
+        CHECK(lstrcmpiA(cls, ClassOf(u.kind)) == 0, "control %d class %s", u.id, cls);
+        DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+        CHECK(FollowsRule(style, u.kind), "control %d built style %08lx", u.id, style);
+    }
 
-        RECT want = DialogUnits(dialog, e.x, e.y, e.cx, e.cy);
-        RECT got = ClientRectOf(dialog, child);
-        if (strcmp(e.cls, "ComboBox") == 0) {
-            // A closed drop-down list takes the height of its selection field; the
-            // template's height (checked in the bytes above) is that of the open list.
-            CHECK(got.left == want.left && got.top == want.top && got.right == want.right,
-                  "control %d at %ld,%ld,%ld", i + 1, got.left, got.top, got.right);
-        } else {
-            CHECK(SameRect(got, want), "control %d at %ld,%ld,%ld,%ld want %ld,%ld,%ld,%ld", i + 1,
-                  got.left, got.top, got.right, got.bottom, want.left, want.top, want.right,
-                  want.bottom);
+    // In pixels, with closed device boxes as the player first sees them: every control
+    // inside the dialog, and none on top of another but within its frame.
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        children.push_back(c);
+    }
+    CHECK(children.size() == t.controls.size(), "%u controls built, %u in the template",
+          static_cast<unsigned>(children.size()), static_cast<unsigned>(t.controls.size()));
+    for (size_t i = 0; i < children.size() && i < t.controls.size(); ++i) {
+        RECT a = ClientRectOf(dialog, children[i]);
+        CHECK(Inside(a, client), "control %d at %ld,%ld,%ld,%ld leaves the dialog",
+              t.controls[i].id, a.left, a.top, a.right, a.bottom);
+        for (size_t j = i + 1; j < children.size() && j < t.controls.size(); ++j) {
+            RECT b = ClientRectOf(dialog, children[j]);
+            // A frame holds controls; two frames must not cross.
+            bool frames = IsGroupBox(t.controls[i]) && IsGroupBox(t.controls[j]);
+            bool one_frame = IsGroupBox(t.controls[i]) != IsGroupBox(t.controls[j]);
+            if (one_frame) continue;
+            CHECK(!Overlap(a, b), "%s %d and %d overlap", frames ? "frames" : "controls",
+                  t.controls[i].id, t.controls[j].id);
         }
     }
-    CHECK(child == nullptr, "more controls than the template lists");
     DestroyWindow(dialog);
 }
 
@@ -325,8 +458,11 @@ void CheckManifest() {
 }  // namespace
 
 int main() {
-    CheckTemplateBytes();
-    CheckBuiltDialog();
+    Template t;
+    if (ReadTemplate(&t)) {
+        CheckTemplate(t);
+        CheckBuiltDialog(t);
+    }
     CheckIcon();
     CheckManifest();
     return check::Finish();

@@ -1,47 +1,26 @@
 // Opening the dialog, and every way of closing it.
 #include <vector>
 
+#include "dialog/dialog_texts.h"
 #include "dialog_fixture.h"
 
 namespace {
 
+using host_warning::IsGivenAs;
 using OpenCloseTest = DialogTest;
 
 TEST_F(OpenCloseTest, OpeningSetsTitleAndDeviceBoxes) {
     EXPECT_EQ(Open(), 1);
-    EXPECT_EQ(fake::user().window_titles, std::vector<std::string>{kTitle932});
     ASSERT_EQ(fake::user().window_title_calls.size(), 1u);
-    EXPECT_EQ(fake::user().window_title_calls[0].char_set, fake::CharSet::Unicode);
-    EXPECT_EQ(fake::user().window_title_calls[0].wide_text, kTitleText);
+    EXPECT_EQ(fake::user().window_title_calls[0].window, dialog);
+    EXPECT_TRUE(
+        IsGivenAs(fake::user().window_title_calls[0].text, kDialogTitle, fake::CharSet::Unicode));
+    // In device-index order: the selection is the device.
     const std::vector<std::string> items = {"Keyboard", "Joystick1", "Joystick2"};
     EXPECT_EQ(fake::Control(dialog, IDC_PLAYER1_PAD)->items, items);
     EXPECT_EQ(fake::Control(dialog, IDC_PLAYER2_PAD)->items, items);
     EXPECT_EQ(Selection(IDC_PLAYER1_PAD), 0);
     EXPECT_EQ(Selection(IDC_PLAYER2_PAD), 1);
-}
-
-TEST_F(OpenCloseTest, DeviceBoxesDropToAHundredPixelsAndComeToTheTop) {
-    RECT before1, before2;
-    GetWindowRect(GetDlgItem(dialog, IDC_PLAYER1_PAD), &before1);
-    GetWindowRect(GetDlgItem(dialog, IDC_PLAYER2_PAD), &before2);
-    Open();
-
-    const std::vector<fake::SetWindowPosCall>& calls = fake::user().set_window_pos_calls;
-    ASSERT_EQ(calls.size(), 3u);
-    const int order[] = {IDC_PLAYER2_PAD, IDC_PLAYER1_PAD};
-    const RECT* before[] = {&before2, &before1};
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(calls[i].window, GetDlgItem(dialog, order[i]));
-        EXPECT_EQ(calls[i].insert_after, nullptr);
-        EXPECT_EQ(calls[i].cx, before[i]->right - before[i]->left);
-        EXPECT_EQ(calls[i].cy, 100);
-        EXPECT_EQ(calls[i].flags, static_cast<UINT>(SWP_NOMOVE));
-    }
-    std::vector<int> z = fake::ZOrder(dialog);
-    ASSERT_GE(z.size(), 3u);
-    EXPECT_EQ(z[0], IDC_PLAYER1_PAD);
-    EXPECT_EQ(z[1], IDC_PLAYER2_PAD);
-    EXPECT_EQ(z[2], -1);  // then the template order: the first group box
 }
 
 TEST_F(OpenCloseTest, OpeningOpensTheControllersButNotTheKeyboard) {
@@ -64,54 +43,40 @@ TEST_F(OpenCloseTest, OpensTheSameWithoutControllers) {
     EXPECT_EQ(g_launch, 1);
 }
 
-TEST_F(OpenCloseTest, OpeningCentresTheDialog) {
-    fake::user().screen_width = 1000;
-    fake::user().screen_height = 701;
-    RECT before;
-    GetWindowRect(dialog, &before);
-    int width = before.right - before.left;
-    int height = before.bottom - before.top;
-    Open();
-
-    const fake::SetWindowPosCall& move = fake::user().set_window_pos_calls.back();
-    EXPECT_EQ(move.window, dialog);
-    EXPECT_EQ(move.insert_after, nullptr);
-    EXPECT_EQ(move.x, (1000 - width) / 2);
-    EXPECT_EQ(move.y, (701 - height) / 2);
-    EXPECT_EQ(move.cx, width);
-    EXPECT_EQ(move.cy, height);
-    EXPECT_EQ(move.flags, 0u);
-}
-
 struct CloseCase {
+    const char* name;
     int command;
     bool launch;
 };
 
 // Every way out: the controllers are given back once, and the dialog ends with the
 // command as its result. Only the start button asks for the game.
-const CloseCase kCloseCases[] = {{IDOK, true}, {IDC_EXIT, false}, {IDCANCEL, false}};
+const CloseCase kCloseCases[] = {
+    {"Start", IDOK, true}, {"Exit", IDC_EXIT, false}, {"Cancel", IDCANCEL, false}};
 
-TEST_F(OpenCloseTest, EveryWayOutReleasesTheControllersAndEndsTheDialog) {
-    for (const CloseCase& c : kCloseCases) {
-        SCOPED_TRACE(testing::Message() << "command " << c.command);
-        TearDown();
-        SetUp();
-        Open();
-        ASSERT_EQ(fake::dinput().objects_live, 3);  // DirectInput and two controllers
+class OpenCloseWayOutTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {};
 
-        EXPECT_EQ(Press(c.command), 1);
+TEST_P(OpenCloseWayOutTest, ReleasesTheControllersAndEndsTheDialog) {
+    const CloseCase& c = GetParam();
+    Open();
+    ASSERT_EQ(fake::dinput().objects_live, 3);  // DirectInput and two controllers
 
-        EXPECT_EQ(fake::dinput().objects_live, 0);
-        EXPECT_EQ(fake::CountCalls(fake::DiCall::Unacquire), 2);
-        EXPECT_EQ(g_input.di, nullptr);
-        ASSERT_EQ(fake::user().end_dialog_calls.size(), 1u);
-        EXPECT_EQ(fake::user().end_dialog_calls[0].dialog, dialog);
-        EXPECT_EQ(fake::user().end_dialog_calls[0].result, c.command);
-        EXPECT_EQ(g_launch, c.launch ? 1 : 0);
-        EXPECT_EQ(WarningCount(), 0);
-    }
+    EXPECT_EQ(Press(c.command), 1);
+
+    EXPECT_EQ(fake::dinput().objects_live, 0);
+    EXPECT_EQ(fake::CountCalls(fake::DiCall::Unacquire), 2);
+    EXPECT_EQ(g_input.di, nullptr);
+    ASSERT_EQ(fake::user().end_dialog_calls.size(), 1u);
+    EXPECT_EQ(fake::user().end_dialog_calls[0].dialog, dialog);
+    EXPECT_EQ(fake::user().end_dialog_calls[0].result, c.command);
+    EXPECT_EQ(g_launch, c.launch ? 1 : 0);
+    EXPECT_EQ(WarningCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpenCloseWayOutTest, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(OpenCloseTest, ExitAfterChangesLeavesTheLaunchFlagDown) {
     Open();

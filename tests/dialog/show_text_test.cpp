@@ -9,54 +9,44 @@
 
 namespace {
 
+using host_warning::IsGivenAs;
+using host_warning::IsWarning;
 using ShowTextTest = DialogTest;
 
 struct TextCase {
     const char* name;
     const char* bytes;     // as the program holds it
-    const char16_t* text;  // as the player must read it
+    const char16_t* text;  // as the player must read it; code page 932's "～" is U+FF5E
     bool title;            // the dialog's title; otherwise a warning
 };
 
 const TextCase kTexts[] = {
-    {"title", kDialogTitle, kTitleText, true},
-    {"same device", kSameDeviceWarning, kSameDeviceText, false},
-    {"button range", kButtonRangeWarning, kButtonRangeText, false},
+    {"title", kDialogTitle, u"VelvetMoths\uFF5E銀砂時計\uFF5E Config KAZ7", true},
+    {"same device", kSameDeviceWarning, u"1Playerと2Playerが同じコントローラーです.", false},
+    {"button range", kButtonRangeWarning, u"ボタンの設定値は1\uFF5E16の範囲にしてください.", false},
     {"settings not written", kCannotWriteSettings, u"設定ファイルが書き込めません.", false},
     {"game not started", kCannotStartGame, u"ゲームを起動できません.", false},
     {"game folder not opened", kCannotOpenGameFolder, u"ゲームのフォルダを開けません.", false},
 };
 
-void Show(const TextCase& c, HWND window) {
-    if (c.title) {
-        ShowTitle(window, c.bytes);
-    } else {
-        ShowWarning(window, c.bytes);
-    }
-}
-
 TEST_F(ShowTextTest, EachTextGoesToTheUnicodeCallAsItsJapaneseText) {
     for (const TextCase& c : kTexts) {
         SCOPED_TRACE(c.name);
         fake::reset_user();
-        dialog = fake::CreateConfigDialog(ConfigDlgProc);
-        Show(c, dialog);
+        dialog = fake::NewDialog(ConfigDlgProc);
         if (c.title) {
+            ShowTitle(dialog, c.bytes);
             ASSERT_EQ(fake::user().window_title_calls.size(), 1u);
             const fake::WindowTitleCall& call = fake::user().window_title_calls[0];
-            EXPECT_EQ(call.char_set, fake::CharSet::Unicode);
-            EXPECT_EQ(call.wide_text, c.text);
-            // Read back in code page 932: on a Japanese system nothing changes.
-            EXPECT_EQ(fake::user().window_titles[0], c.bytes);
+            EXPECT_EQ(call.window, dialog);
+            EXPECT_EQ(call.text.char_set, fake::CharSet::Unicode);
+            EXPECT_EQ(call.text.wide, c.text);
         } else {
+            ShowWarning(dialog, c.bytes);
             ASSERT_EQ(WarningCount(), 1);
             const fake::MessageBoxCall& box = fake::user().message_boxes[0];
-            EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
-            EXPECT_EQ(box.wide_text, c.text);
-            EXPECT_EQ(box.text, c.bytes);
-            EXPECT_EQ(box.owner, dialog);
-            EXPECT_FALSE(box.has_caption);
-            EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+            EXPECT_TRUE(IsWarning(box, c.bytes, dialog));
+            EXPECT_EQ(box.text.wide, c.text);
         }
     }
 }
@@ -69,19 +59,15 @@ TEST_F(ShowTextTest, WithoutCodePage932TheBytesGoToTheAnsiCalls) {
     for (const TextCase& c : kTexts) {
         SCOPED_TRACE(c.name);
         fake::reset_user();
-        dialog = fake::CreateConfigDialog(ConfigDlgProc);
+        dialog = fake::NewDialog(ConfigDlgProc);
         ShowWarning(nullptr, c.bytes);
         ShowTitle(dialog, c.bytes);
         ASSERT_EQ(WarningCount(), 1);
-        const fake::MessageBoxCall& box = fake::user().message_boxes[0];
-        EXPECT_EQ(box.char_set, fake::CharSet::Ansi);
-        EXPECT_EQ(box.text, c.bytes);
-        EXPECT_EQ(box.owner, nullptr);
-        EXPECT_FALSE(box.has_caption);
-        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_TRUE(
+            IsWarning(fake::user().message_boxes[0], c.bytes, nullptr, fake::CharSet::Ansi));
         ASSERT_EQ(fake::user().window_title_calls.size(), 1u);
-        EXPECT_EQ(fake::user().window_title_calls[0].char_set, fake::CharSet::Ansi);
-        EXPECT_EQ(fake::user().window_titles[0], c.bytes);
+        EXPECT_TRUE(
+            IsGivenAs(fake::user().window_title_calls[0].text, c.bytes, fake::CharSet::Ansi));
     }
     fake::reset_kernel();
 }

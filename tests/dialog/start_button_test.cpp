@@ -1,67 +1,106 @@
-// The start button: what it stores into the settings, and when it refuses to start.
+// The start button: what it stores into the settings, and when it refuses to start. How a
+// field is read and which numbers pass are tables of their own (start_checks_test.cpp);
+// here each field is shown to go through those rules and into its own place.
+#include <tuple>
+
+#include "dialog/dialog_texts.h"
 #include "dialog_fixture.h"
 
 namespace {
 
-using StartButtonTest = DialogTest;
+using host_warning::ShowedOneWarning;
 
-struct FieldCase {
+struct FieldText {
+    const char* name;
     const char* text;
-    int stored;     // what lands in the settings
-    bool accepted;  // the dialog ends and the game is to start
+    int32_t stored;  // what lands in the settings
+    bool accepted;   // the dialog ends and the game is to start
 };
 
-// Each text goes into one field while the other seven hold valid numbers.
-const FieldCase kFieldCases[] = {
-    {"1", 1, true},
-    {"16", 16, true},
-    {"", 0, false},
-    {"0", 0, false},
-    {"17", 17, false},
-    {"a", 0, false},
-    {"a5", 0, false},
-    {" 5", 5, true},
-    {"5a", 5, true},
-    {"-3", -3, false},
-    {"+7", 7, true},
-    {"0012", 1, true},  // only the first three characters count: "001"
-    {"0100", 10, true},
-    {"1005", 100, false},
-    {"99999999999999999999", 999, false},
-    {"-99999999999999999999", -99, false},
+const FieldText kFieldTexts[] = {
+    {"FirstThreeOfFour", "0012", 1, true},
+    {"Sixteen", "16", 16, true},
+    {"Zero", "0", 0, false},
+    {"Seventeen", "17", 17, false},
 };
 
-TEST_F(StartButtonTest, EachFieldIsReadByItsFirstThreeCharactersAndMustHoldOneToSixteen) {
-    for (const ButtonField& field : kButtonFields) {
-        for (const FieldCase& c : kFieldCases) {
-            SCOPED_TRACE(testing::Message()
-                         << "field " << field.id << " text \"" << c.text << "\"");
-            TearDown();
-            SetUp();
-            Open();
-            SetText(field.id, c.text);
+// One field holds the text while the other seven hold valid numbers.
+class StartButtonFieldTest
+    : public DialogTest,
+      public ::testing::WithParamInterface<std::tuple<ButtonField, FieldText>> {};
 
-            INT_PTR handled = Press(IDOK);
+TEST_P(StartButtonFieldTest, TheFieldIsReadCheckedAndStoredInItsPlace) {
+    const ButtonField& field = std::get<0>(GetParam());
+    const FieldText& c = std::get<1>(GetParam());
+    Open();
+    SetText(field.id, c.text);
 
-            EXPECT_EQ(g_ini.PAD_BUTTON[field.row][field.column], c.stored);
-            EXPECT_EQ(Ended(), c.accepted);
-            EXPECT_EQ(g_launch, c.accepted ? 1 : 0);
-            EXPECT_EQ(handled, c.accepted ? 1 : 0);
-            if (c.accepted) {
-                EXPECT_EQ(WarningCount(), 0);
-            } else {
-                ASSERT_EQ(WarningCount(), 1);
-                const fake::MessageBoxCall& box = fake::user().message_boxes[0];
-                EXPECT_EQ(box.text, kButtonRange932);
-                EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
-                EXPECT_EQ(box.owner, dialog);
-                EXPECT_FALSE(box.has_caption);
-                EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-                EXPECT_GT(fake::dinput().objects_live, 0) << "controllers stay open";
-            }
-        }
+    INT_PTR handled = Press(IDOK);
+
+    EXPECT_EQ(g_ini.PAD_BUTTON[field.row][field.column], c.stored);
+    EXPECT_EQ(Ended(), c.accepted);
+    EXPECT_EQ(g_launch, c.accepted ? 1 : 0);
+    EXPECT_EQ(handled, c.accepted ? 1 : 0);
+    if (c.accepted) {
+        EXPECT_EQ(WarningCount(), 0);
+    } else {
+        EXPECT_TRUE(ShowedOneWarning(kButtonRangeWarning, dialog));
+        EXPECT_GT(fake::dinput().objects_live, 0) << "controllers stay open";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartButtonFieldTest,
+                         ::testing::Combine(::testing::ValuesIn(kButtonFields),
+                                            ::testing::ValuesIn(kFieldTexts)),
+                         [](const ::testing::TestParamInfo<StartButtonFieldTest::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+struct DeviceCase {
+    const char* name;
+    int player1;  // combo selection; -1 for none
+    int player2;
+    bool same_device;
+};
+
+const DeviceCase kDeviceCases[] = {
+    {"KeyboardAndJoystick1", 0, 1, false},
+    {"Joystick2AndKeyboard", 2, 0, false},
+    {"BothJoystick1", 1, 1, true},
+    {"BothKeyboard", 0, 0, true},
+    {"BothJoystick2", 2, 2, true},
+    {"BothEmpty", -1, -1, true},     // two empty boxes count as the same device
+    {"Player1Empty", -1, 1, false},  // one empty box is stored as -1
+    {"Player2Empty", 2, -1, false},
+};
+
+class StartButtonDeviceTest : public DialogTest,
+                              public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(StartButtonDeviceTest, BothPlayersOnOneDeviceIsRefusedBeforeTheButtons) {
+    const DeviceCase& c = GetParam();
+    Open();
+    Select(IDC_PLAYER1_PAD, c.player1);
+    Select(IDC_PLAYER2_PAD, c.player2);
+    // A bad button number too: the device check comes first.
+    SetText(IDC_PAD1_A, "0");
+
+    EXPECT_EQ(Press(IDOK), 0);
+
+    EXPECT_EQ(g_ini.PLAYER_PAD[0], c.player1);
+    EXPECT_EQ(g_ini.PLAYER_PAD[1], c.player2);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(g_launch, 0);
+    EXPECT_TRUE(ShowedOneWarning(c.same_device ? kSameDeviceWarning : kButtonRangeWarning, dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartButtonDeviceTest, ::testing::ValuesIn(kDeviceCases),
+                         [](const ::testing::TestParamInfo<DeviceCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+using StartButtonTest = DialogTest;
 
 TEST_F(StartButtonTest, StoresEveryFieldIntoItsRowAndJoystick) {
     Open();
@@ -73,56 +112,7 @@ TEST_F(StartButtonTest, StoresEveryFieldIntoItsRowAndJoystick) {
     ASSERT_TRUE(Ended());
     value = 1;
     for (const ButtonField& field : kButtonFields) {
-        EXPECT_EQ(g_ini.PAD_BUTTON[field.row][field.column], value++) << field.id;
-    }
-}
-
-TEST_F(StartButtonTest, AnOverlongFieldCountsAsNoNumber) {
-    Open();
-    // 70 zeros and a 5: the first three characters are zeros, so no valid number.
-    SetText(IDC_PAD2_START, (std::string(70, '0') + "5").c_str());
-    Press(IDOK);
-    EXPECT_FALSE(Ended());
-    EXPECT_EQ(g_ini.PAD_BUTTON[PAD_START][DEVICE_JOYSTICK2], 0);
-    EXPECT_EQ(WarningCount(), 1);
-}
-
-struct DeviceCase {
-    int player1;  // combo selection; -1 for none
-    int player2;
-    bool accepted;
-};
-
-const DeviceCase kDeviceCases[] = {
-    {0, 1, true},  {2, 0, true},  {1, 1, false},
-    {0, 0, false}, {2, 2, false}, {-1, -1, false},  // two empty boxes count as the same device
-    {-1, 1, true},                                  // one empty box is stored as -1
-    {2, -1, true},
-};
-
-TEST_F(StartButtonTest, BothPlayersOnOneDeviceIsRefused) {
-    for (const DeviceCase& c : kDeviceCases) {
-        SCOPED_TRACE(testing::Message() << "players " << c.player1 << ", " << c.player2);
-        TearDown();
-        SetUp();
-        Open();
-        Select(IDC_PLAYER1_PAD, c.player1);
-        Select(IDC_PLAYER2_PAD, c.player2);
-        // A bad button number too: the device check comes first.
-        SetText(IDC_PAD1_A, "0");
-
-        Press(IDOK);
-
-        EXPECT_EQ(g_ini.PLAYER_PAD[0], c.player1);
-        EXPECT_EQ(g_ini.PLAYER_PAD[1], c.player2);
-        EXPECT_FALSE(Ended());
-        EXPECT_EQ(g_launch, 0);
-        ASSERT_EQ(WarningCount(), 1);
-        const fake::MessageBoxCall& box = fake::user().message_boxes[0];
-        EXPECT_EQ(box.text, c.accepted ? kButtonRange932 : kSameDevice932);
-        EXPECT_EQ(box.owner, dialog);
-        EXPECT_FALSE(box.has_caption);
-        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(g_ini.PAD_BUTTON[field.row][field.column], value++) << field.name;
     }
 }
 

@@ -18,23 +18,13 @@
 #include "fake_kernel.h"
 #include "fake_process.h"
 #include "fake_user.h"
+#include "launcher/launcher_texts.h"
 #include "resources/resource_ids.h"
+#include "tests/support/host_warning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// "設定ファイルが書き込めません."
-const char kCannotWriteSettings[] =
-    "\x90\xdd\x92\xe8\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1.";
-// "ゲームを起動できません."
-const char kCannotStartGame[] =
-    "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
-// "ゲームのフォルダを開けません."
-const char kCannotOpenGameFolder[] =
-    "\x83Q\x81[\x83\x80\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82"
-    "\xb9\x82\xf1.";
 
 // The file written after a first run and the start button: the High preset as the dialog
 // stores it.
@@ -240,13 +230,11 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         std::vector<fake::MessageBoxCall> warnings;
         for (const fake::MessageBoxCall& box : fake::user().message_boxes) {
             if (box.owner == nullptr) warnings.push_back(box);
-            EXPECT_EQ(box.char_set, fake::CharSet::Unicode);
+            EXPECT_EQ(box.text.char_set, fake::CharSet::Unicode);
         }
         if (s.warning) {
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_EQ(warnings[0].text, s.warning);
-            EXPECT_FALSE(warnings[0].has_caption);
-            EXPECT_EQ(warnings[0].type, MB_OK | MB_ICONWARNING);
+            EXPECT_TRUE(host_warning::IsWarning(warnings[0], s.warning, nullptr));
         } else {
             EXPECT_TRUE(warnings.empty());
         }
@@ -318,11 +306,7 @@ TEST_F(WinMainTest, StopsWhenItCannotSettleInItsOwnFolder) {
             fake::process().wide_set_directory_calls,
             c.no_path ? std::vector<std::u16string>{} : std::vector<std::u16string>{Wide(folder)});
         EXPECT_EQ(fake::process().wide_debug_output, Wide(shown + "\n"));
-        ASSERT_EQ(fake::user().message_boxes.size(), 1u);
-        EXPECT_EQ(fake::user().message_boxes[0].owner, nullptr);
-        EXPECT_EQ(fake::user().message_boxes[0].char_set, fake::CharSet::Unicode);
-        EXPECT_EQ(fake::user().message_boxes[0].text, kCannotOpenGameFolder);
-        EXPECT_EQ(fake::user().message_boxes[0].type, MB_OK | MB_ICONWARNING);
+        EXPECT_TRUE(host_warning::ShowedOneWarning(kCannotOpenGameFolder, nullptr));
 
         EXPECT_TRUE(fake::user().dialog_box_calls.empty());
         EXPECT_TRUE(fake::kernel().create_file_calls.empty());
