@@ -68,26 +68,25 @@ TEST_F(ControllersAfterPaintTest, ADialogTheSystemHasShownAlreadyIsOnlyPainted) 
 // A close that comes before the posted message: nothing is opened, then or later.
 const int kEarlyCloses[] = {IDCANCEL, IDC_EXIT, IDOK};
 
-TEST_F(ControllersAfterPaintTest, ClosedBeforeTheControllersAreOpenedOpensNothing) {
-    for (int command : kEarlyCloses) {
-        SCOPED_TRACE(testing::Message() << "command " << command);
-        TearDown();
-        SetUp();
-        Initialize();
-        ASSERT_EQ(fake::user().posted.size(), 1u);
-        const fake::PostedMessage open = fake::user().posted[0];
+class ControllersAfterPaintCloseTest : public DialogTest,
+                                       public testing::WithParamInterface<int> {};
 
-        EXPECT_EQ(Press(command), 1);
-        EXPECT_TRUE(Ended());
-        fake::DeliverPosted();
-        // Even if the message still reached the procedure after the close.
-        EXPECT_EQ(ConfigDlgProc(dialog, open.message, open.wparam, open.lparam), 1);
+TEST_P(ControllersAfterPaintCloseTest, ClosedBeforeTheControllersAreOpenedOpensNothing) {
+    const int command = GetParam();
+    Initialize();
+    ASSERT_EQ(fake::user().posted.size(), 1u);
+    const fake::PostedMessage open = fake::user().posted[0];
 
-        EXPECT_TRUE(fake::library().loads.empty());
-        EXPECT_EQ(fake::dinput().objects_created, 0);
-        EXPECT_EQ(fake::user().show_calls.size(), 0u);
-        EXPECT_EQ(EndResult(), command);
-    }
+    EXPECT_EQ(Press(command), 1);
+    EXPECT_TRUE(Ended());
+    fake::DeliverPosted();
+    // Even if the message still reached the procedure after the close.
+    EXPECT_EQ(ConfigDlgProc(dialog, open.message, open.wparam, open.lparam), 1);
+
+    EXPECT_TRUE(fake::library().loads.empty());
+    EXPECT_EQ(fake::dinput().objects_created, 0);
+    EXPECT_EQ(fake::user().show_calls.size(), 0u);
+    EXPECT_EQ(EndResult(), command);
 }
 
 TEST_F(ControllersAfterPaintTest, TheMessageComesOnlyOnce) {
@@ -117,19 +116,16 @@ TEST_F(ControllersAfterPaintTest, AWarningBeforeTheOpenOpensThemWhileTheDialogSt
     EXPECT_EQ(g_launch, 1);
 }
 
-TEST_F(ControllersAfterPaintTest, EveryCloseAfterTheOpenUnloadsDirectInput) {
-    for (int command : kEarlyCloses) {
-        SCOPED_TRACE(testing::Message() << "command " << command);
-        TearDown();
-        SetUp();
-        Open();
-        ASSERT_EQ(fake::library().loaded, 1);
-        Press(command);
-        EXPECT_EQ(fake::dinput().objects_live, 0);
-        EXPECT_EQ(fake::library().loaded, 0);
-        EXPECT_EQ(fake::library().frees, 1);
-    }
+TEST_P(ControllersAfterPaintCloseTest, EveryCloseAfterTheOpenUnloadsDirectInput) {
+    Open();
+    ASSERT_EQ(fake::library().loaded, 1);
+    Press(GetParam());
+    EXPECT_EQ(fake::dinput().objects_live, 0);
+    EXPECT_EQ(fake::library().loaded, 0);
+    EXPECT_EQ(fake::library().frees, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ControllersAfterPaintCloseTest, testing::ValuesIn(kEarlyCloses));
 
 struct NoDirectInputCase {
     const char* name;
@@ -145,24 +141,26 @@ const NoDirectInputCase kNoDirectInput[] = {
      }},
 };
 
-TEST_F(ControllersAfterPaintTest, WithoutDirectInputTheDialogWorksSilently) {
-    for (const NoDirectInputCase& c : kNoDirectInput) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.arrange();
-        fake::user().player = [](HWND d) {
-            SetDlgItemTextA(d, IDC_PAD1_B, "7");
-            fake::Press(d, IDOK);
-        };
-        EXPECT_EQ(RunConfigDialog(), IDOK);
-        EXPECT_EQ(g_launch, 1);
-        EXPECT_EQ(g_ini.PAD_BUTTON[PAD_B][DEVICE_JOYSTICK1], 7);
-        EXPECT_EQ(WarningCount(), 0);
-        EXPECT_TRUE(fake::Painted(RunningDialog()));
-        EXPECT_EQ(fake::dinput().objects_live, 0);
-        EXPECT_EQ(fake::library().loaded, 0);
-    }
+class ControllersAfterPaintWithoutTest : public DialogTest,
+                                         public testing::WithParamInterface<NoDirectInputCase> {};
+
+TEST_P(ControllersAfterPaintWithoutTest, DirectInputTheDialogWorksSilently) {
+    const NoDirectInputCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    fake::user().player = [](HWND d) {
+        SetDlgItemTextA(d, IDC_PAD1_B, "7");
+        fake::Press(d, IDOK);
+    };
+    EXPECT_EQ(RunConfigDialog(), IDOK);
+    EXPECT_EQ(g_launch, 1);
+    EXPECT_EQ(g_ini.PAD_BUTTON[PAD_B][DEVICE_JOYSTICK1], 7);
+    EXPECT_EQ(WarningCount(), 0);
+    EXPECT_TRUE(fake::Painted(RunningDialog()));
+    EXPECT_EQ(fake::dinput().objects_live, 0);
+    EXPECT_EQ(fake::library().loaded, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ControllersAfterPaintWithoutTest, testing::ValuesIn(kNoDirectInput));
 
 }  // namespace

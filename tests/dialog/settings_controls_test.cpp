@@ -34,21 +34,23 @@ const SwitchCase kSwitchCases[] = {
     {IDC_SOUND, &MoxIni::SOUND, 0, BST_UNCHECKED, 0},
 };
 
-TEST_F(SettingsControlsTest, SwitchesShowAndStoreBack) {
-    for (const SwitchCase& c : kSwitchCases) {
-        SCOPED_TRACE(testing::Message() << "control " << c.id << " value " << c.value);
-        TearDown();
-        SetUp();
-        // Start from the opposite state, so a box that is never set shows up.
-        SetCheck(c.id, c.shown == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
-        g_ini.*c.field = c.value;
-        Open();
-        EXPECT_EQ(Check(c.id), c.shown);
-        Press(IDOK);
-        ASSERT_TRUE(Ended());
-        EXPECT_EQ(g_ini.*c.field, c.restored);
-    }
+class SettingsControlsSwitchTest : public DialogTest,
+                                   public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SettingsControlsSwitchTest, ShowsAndStoresBack) {
+    const SwitchCase& c = GetParam();
+    SCOPED_TRACE(testing::Message() << "control " << c.id << " value " << c.value);
+    // Start from the opposite state, so a box that is never set shows up.
+    SetCheck(c.id, c.shown == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    g_ini.*c.field = c.value;
+    Open();
+    EXPECT_EQ(Check(c.id), c.shown);
+    Press(IDOK);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(g_ini.*c.field, c.restored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsControlsSwitchTest, testing::ValuesIn(kSwitchCases));
 
 struct StoredSwitch {
     int id;
@@ -73,22 +75,28 @@ TEST_F(SettingsControlsTest, OnlyFullscreenTakesTheThirdStateForChecked) {
     for (const StoredSwitch& s : kIndeterminate) EXPECT_EQ(g_ini.*s.field, s.stored) << s.id;
 }
 
-TEST_F(SettingsControlsTest, DeviceBoxesSelectKnownDevicesOnly) {
-    const struct {
-        int32_t device;
-        int selection;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, -1}, {7, -1}, {-1, -1}, {-2147483647 - 1, -1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "device " << c.device);
-        TearDown();
-        SetUp();
-        g_ini.PLAYER_PAD[0] = c.device;
-        g_ini.PLAYER_PAD[1] = c.device;
-        Open();
-        EXPECT_EQ(Selection(IDC_PLAYER1_PAD), c.selection);
-        EXPECT_EQ(Selection(IDC_PLAYER2_PAD), c.selection);
-    }
+struct DeviceCase {
+    int32_t device;
+    int selection;
+};
+
+const DeviceCase kDeviceCases[] = {
+    {0, 0}, {1, 1}, {2, 2}, {3, -1}, {7, -1}, {-1, -1}, {-2147483647 - 1, -1}};
+
+class SettingsControlsDeviceTest : public DialogTest,
+                                   public testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(SettingsControlsDeviceTest, BoxesSelectKnownDevicesOnly) {
+    const DeviceCase& c = GetParam();
+    SCOPED_TRACE(testing::Message() << "device " << c.device);
+    g_ini.PLAYER_PAD[0] = c.device;
+    g_ini.PLAYER_PAD[1] = c.device;
+    Open();
+    EXPECT_EQ(Selection(IDC_PLAYER1_PAD), c.selection);
+    EXPECT_EQ(Selection(IDC_PLAYER2_PAD), c.selection);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsControlsDeviceTest, testing::ValuesIn(kDeviceCases));
 
 TEST_F(SettingsControlsTest, PlayerOneWithoutADeviceIsStoredAsMinusOne) {
     g_ini.PLAYER_PAD[0] = 7;
