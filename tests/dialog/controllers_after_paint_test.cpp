@@ -141,6 +141,10 @@ const NoDirectInputCase kNoDirectInput[] = {
      }},
 };
 
+void PrintTo(const NoDirectInputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ControllersAfterPaintWithoutTest : public DialogTest,
                                          public testing::WithParamInterface<NoDirectInputCase> {};
 

@@ -34,6 +34,10 @@ const SwitchCase kSwitchCases[] = {
     {IDC_SOUND, &MoxIni::SOUND, 0, BST_UNCHECKED, 0},
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << "control " << c.id << " from " << c.value;
+}
+
 class SettingsControlsSwitchTest : public DialogTest,
                                    public testing::WithParamInterface<SwitchCase> {};
 
@@ -82,6 +86,10 @@ struct DeviceCase {
 
 const DeviceCase kDeviceCases[] = {
     {0, 0}, {1, 1}, {2, 2}, {3, -1}, {7, -1}, {-1, -1}, {-2147483647 - 1, -1}};
+
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << "device " << c.device;
+}
 
 class SettingsControlsDeviceTest : public DialogTest,
                                    public testing::WithParamInterface<DeviceCase> {};
