@@ -4,28 +4,9 @@
 
 #include "fake_kernel.h"
 #include "fuzz_file.h"
-#include "settings/ini_keys.h"
 #include "settings/mox_ini.h"
 
-namespace {
-// The key index must pick what trying every key in table order picks, for any line.
-void CheckKeyIndex(const uint8_t* bytes, size_t size) {
-    const std::string line(reinterpret_cast<const char*>(bytes), size);
-    const IniReadKey* by_table = nullptr;
-    for (size_t k = 0; k < kIniReadKeyCount && by_table == nullptr; ++k) {
-        if (strncmp(line.c_str(), kIniReadKeys[k].key, kIniReadKeys[k].key_length) == 0) {
-            by_table = &kIniReadKeys[k];
-        }
-    }
-    const size_t equals = strcspn(line.c_str(), "=");
-    const IniReadKey* by_index =
-        line.c_str()[equals] == '=' ? FindIniReadKey(line.c_str(), equals) : nullptr;
-    if (by_index != by_table) abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    CheckKeyIndex(bytes, size);
     // The stand-in remembers every call; forget them so each run allocates what it frees.
     fake::reset_kernel();
     const std::string& path = FuzzFile(bytes, size);

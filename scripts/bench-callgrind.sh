@@ -16,7 +16,7 @@ for f in "$work"/cg.*.*; do
     name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
     total=$(sed -n 's/^summary: //p' "$f")
     parse=$(callgrind_annotate --inclusive=yes --threshold=100 "$f" 2>/dev/null |
-        awk '/MoxIni::ParseIni\(\)|ini_parse_string[^_]/ { gsub(",", "", $1); print $1; exit }')
+        awk '/ParseIniText\(|ini_parse_string[^_]/ { gsub(",", "", $1); print $1; exit }')
     echo "$name $total ${parse:-0}"
 done | sort >"$work/counts"
 awk -v calls="$calls" '

@@ -20,7 +20,7 @@
     }
 
 // No key is a prefix of another, so a line matches at most one.
-constexpr IniReadKey kIniReadKeys[] = {
+const IniReadKey kIniReadKeys[] = {
     KAZ7_READ("VER=", VER),
     KAZ7_READ("WINDOW_MODE=", WINDOW_MODE),
     KAZ7_READ("RESO=", RESO),
@@ -85,66 +85,14 @@ const IniWriteLine kIniWriteLines[] = {
 };
 const size_t kIniWriteLineCount = sizeof(kIniWriteLines) / sizeof(kIniWriteLines[0]);
 
-namespace {
-
-// The reader's key index. Every key ends with its only "=", so a line can only begin
-// with a key whose name is exactly the bytes before the line's first "=". Four of the
-// name's bytes and its length pick one slot of a small perfect hash table, and one
-// comparison settles it: the same answer as trying every key in turn.
-constexpr size_t kKeyCount = sizeof(kIniReadKeys) / sizeof(kIniReadKeys[0]);
-constexpr int kSlotBits = 6;
-constexpr size_t kSlotCount = size_t{1} << kSlotBits;
-constexpr uint8_t kNoKey = 0xFF;
-static_assert(kKeyCount < kNoKey && kKeyCount <= kSlotCount, "slot entries are key numbers");
-
-// Bytes 0, 3 and 6 and the last byte tell every two keys of one length apart
-// ("PAD1_A"/"PAD2_A", "PLAYER1_PAD"/"PLAYER2_PAD"); the compiler checks it below.
-constexpr uint32_t NameBits(const char* name, size_t length) {
-    const auto at = [&](size_t i) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(name[i < length ? i : length - 1]));
-    };
-    return (at(0) | at(3) << 8 | at(6) << 16 | at(length - 1) << 24) +
-           static_cast<uint32_t>(length);
-}
-constexpr size_t SlotOf(uint32_t bits, uint32_t multiplier) {
-    return static_cast<size_t>(static_cast<uint32_t>(bits * multiplier) >> (32 - kSlotBits));
-}
-
-struct KeyIndex {
-    uint32_t multiplier;
-    uint8_t slot_key[kSlotCount];
-};
-
-// Tries multipliers until every key has a slot of its own; built by the compiler, so a
-// new key can never share a slot unnoticed.
-constexpr KeyIndex BuildKeyIndex() {
-    uint32_t multiplier = 0x9E3779B1u;
-    for (int attempt = 0; attempt < 100000; ++attempt) {
-        KeyIndex index{multiplier, {}};
-        for (uint8_t& s : index.slot_key) s = kNoKey;
-        bool distinct = true;
-        for (size_t k = 0; k < kKeyCount && distinct; ++k) {
-            const IniReadKey& key = kIniReadKeys[k];
-            uint8_t& s = index.slot_key[SlotOf(NameBits(key.key, key.key_length - 1u), multiplier)];
-            distinct = s == kNoKey;
-            s = static_cast<uint8_t>(k);
-        }
-        if (distinct) return index;
-        multiplier = (multiplier * 1664525u + 1013904223u) | 1u;
-    }
-    return KeyIndex{0, {}};
-}
-constexpr KeyIndex kKeyIndex = BuildKeyIndex();
-static_assert(kKeyIndex.multiplier != 0, "no multiplier gives every key its own slot");
-
-}  // namespace
-
+// Every key ends with its only "=", so the name before a line's first "=" is the key's
+// name exactly when the line begins with that key.
 const IniReadKey* FindIniReadKey(const char* name, size_t name_length) {
-    if (name_length == 0) return nullptr;
-    const uint8_t k = kKeyIndex.slot_key[SlotOf(NameBits(name, name_length), kKeyIndex.multiplier)];
-    if (k == kNoKey) return nullptr;
-    const IniReadKey& key = kIniReadKeys[k];
-    if (key.key_length != name_length + 1u || memcmp(name, key.key, name_length) != 0)
-        return nullptr;
-    return &key;
+    for (const IniReadKey& key : kIniReadKeys) {
+        if (key.key_length == name_length + 1u && key.key[0] == name[0] &&
+            memcmp(key.key, name, name_length) == 0) {
+            return &key;
+        }
+    }
+    return nullptr;
 }

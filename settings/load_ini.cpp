@@ -4,41 +4,14 @@
 #include "platform.h"
 
 #include "settings/busy_retry.h"
-#include "settings/ini_keys.h"
 #include "settings/mox_ini.h"
+#include "settings/parse_ini_text.h"
 #include "settings/record_layout.h"
-#include "settings/store_ini_value.h"
 #include "settings/trace_null.h"
 
-namespace {
-
-// The bytes that end a line, start a comment or end a key; every other byte just moves on.
-struct LineBytes {
-    bool special[256];
-};
-constexpr LineBytes MakeLineBytes() {
-    LineBytes b{};
-    const unsigned char ends[] = {'\0', '\n', '\r', ';', '='};
-    for (unsigned char c : ends) b.special[c] = true;
-    return b;
-}
-constexpr LineBytes kLineBytes = MakeLineBytes();
-
-// The first byte from `p` on that matters to the line splitter. The buffer's final zero
-// stops it; four bytes a round, as plain bytes make up most of a file.
-char* NextLineByte(char* p) {
-    const bool* const special = kLineBytes.special;
-    for (;; p += 4) {
-        if (special[static_cast<uint8_t>(p[0])]) return p;
-        if (special[static_cast<uint8_t>(p[1])]) return p + 1;
-        if (special[static_cast<uint8_t>(p[2])]) return p + 2;
-        if (special[static_cast<uint8_t>(p[3])]) return p + 3;
-    }
-}
-
-}  // namespace
-
 int MoxIni::LoadIni(const char* path, const char* expected_ver) {
+    // A file that can't be read leaves the settings block cleared, without even the pad
+    // defaults, so the caller's preset starts from nothing.
     uint8_t* const record = reinterpret_cast<uint8_t*>(this);
     memset(record + kSettingsBlockBegin, 0, kSettingsBlockEnd - kSettingsBlockBegin);
 
@@ -71,7 +44,7 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
     DWORD read_count = 0;
     ReadFile(file, data, size, &read_count, nullptr);
 
-    ParseIni();
+    ParseIniText(*this, reinterpret_cast<char*>(data), size);
 
     free(data);
     data = nullptr;
@@ -80,41 +53,4 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
     const size_t expected_length = strlen(expected_ver);
     if (expected_length >= sizeof(VER)) return 1;
     return memcmp(VER, expected_ver, expected_length + 1) == 0 ? 0 : 1;
-}
-
-void MoxIni::ParseIni() {
-    SetPadDefaults();
-
-    uint8_t* const record = reinterpret_cast<uint8_t*>(this);
-    char* const text = reinterpret_cast<char*>(data);
-    // The zero that ends the last line; it also stops every scan below.
-    char* const end = text + size;
-    bool comment = false;
-    char* line = text;
-    char* equals = nullptr;
-    // Each line is applied as soon as it ends; the same as splitting first, since a
-    // line's value ends at its own end.
-    for (char* p = text;; ++p) {
-        p = NextLineByte(p);
-        if (*p == '=') {
-            if (equals == nullptr) equals = p;
-            continue;
-        }
-        if (*p == ';') {
-            comment = true;
-            continue;
-        }
-        // A CR ends the line and forgives a ";" in it, so CR LF files keep every line.
-        if (*p == '\r') comment = false;
-        *p = 0;
-        // Only the text before the first "=" can be a key's name.
-        if (!comment && equals != nullptr) {
-            const IniReadKey* const key = FindIniReadKey(line, static_cast<size_t>(equals - line));
-            if (key != nullptr) StoreIniValue(record, *key, line + key->key_length);
-        }
-        if (p == end) return;
-        comment = false;
-        line = p + 1;
-        equals = nullptr;
-    }
 }

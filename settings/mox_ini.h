@@ -49,9 +49,6 @@ class MoxIni {
     int32_t SOUND;
     int32_t SYSTEM;
     int32_t DEBUG_FLAG;
-
-  private:
-    void ParseIni();
 };
 
 extern MoxIni g_ini;

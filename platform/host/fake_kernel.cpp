@@ -81,18 +81,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
                           DWORD creation, DWORD flags, HANDLE) {
     g_kernel.create_file_calls.push_back({name, access, share, creation, flags});
     if (fake::RefusedAsBusy("open " + fake::LastPart(name))) return INVALID_HANDLE_VALUE;
-    if (g_kernel.fail_create_file) {
-        SetLastError(g_kernel.create_file_error);
-        return INVALID_HANDLE_VALUE;
-    }
-    int mode = 0;
-    if ((access & GENERIC_READ) && (access & GENERIC_WRITE)) {
-        mode = O_RDWR;
-    } else if (access & GENERIC_WRITE) {
-        mode = O_WRONLY;
-    } else {
-        mode = O_RDONLY;
-    }
+    int mode = (access & GENERIC_WRITE) ? O_WRONLY : O_RDONLY;
     if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
     if (creation == OPEN_ALWAYS) mode |= O_CREAT;
     int fd = open(name, mode | O_CLOEXEC, 0644);
@@ -159,19 +148,15 @@ BOOL WINAPI CloseHandle(HANDLE object) {
         g_kernel.open_files.erase(open);
     }
     --g_kernel.open_handles;
-    ++g_kernel.closed_handles;
     return TRUE;
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    g_kernel.move_file_calls.push_back({from, to, flags});
     if (fake::RefusedAsBusy("move " + fake::LastPart(from) + " " + fake::LastPart(to))) {
         return FALSE;
     }
     if (g_kernel.fail_move_file) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && access(to, F_OK) == 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

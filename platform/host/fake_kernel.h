@@ -18,6 +18,12 @@ struct CreateFileCall {
     DWORD flags;
 };
 
+struct MoveFileCall {
+    std::string from;
+    std::string to;
+    DWORD flags;
+};
+
 // Another program holding a file for a while: the next `calls` calls named by `call` (as
 // in `file_events`, e.g. "open kaz7.ini" or "move kaz7.ini.new kaz7.ini") fail with
 // `error`, as Windows answers them; -1 calls: all of them.
@@ -34,8 +40,6 @@ struct OpenFile {
 
 struct KernelState {
     // Faults a test can arm; reset_kernel() clears them.
-    bool fail_create_file = false;
-    DWORD create_file_error = ERROR_SHARING_VIOLATION;
     bool fail_get_file_size = false;
     long long file_size_override = -1;  // GetFileSize reports this instead; -1: the real size
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
@@ -46,9 +50,9 @@ struct KernelState {
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;
+    std::vector<MoveFileCall> move_file_calls;
     int read_file_calls = 0;
     int open_handles = 0;
-    int closed_handles = 0;
     DWORD last_error = 0;
     std::vector<DWORD> sleeps;
     // "open", "close", "move" and "delete" with the last part of each path, in order.

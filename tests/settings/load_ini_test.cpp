@@ -1,9 +1,15 @@
+// The file part of LoadIni: the open, the wait for a passing holder, the read and the
+// close, through the kernel32 stand-in; and the version check on what the reader gives.
+// The text rules themselves are in parse_ini_text_test.cpp.
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "sample_records.h"
+#include "settings/parse_ini_text.h"
 #include "settings_test_support.h"
+#include "tests/support/sample_files.h"
 
 // Huge buffers must fail like on a 32-bit Windows process instead of aborting the test.
 extern "C" const char* __asan_default_options() {
@@ -14,197 +20,65 @@ namespace {
 
 using std::string;
 
-uint32_t Bytes(const char (&b)[5]) {  // the little-endian value of a field's four bytes
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[0])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24;
+class LoadIni : public SettingsFolder {};
+
+// The record starts full of garbage: all of the file, and nothing else, reaches it.
+TEST_F(LoadIni, GivesWhatTheReaderGivesTheWholeFile) {
+    const string file = samples::PlayerFile() + "SHADOWMAP=3\r\nPAD1_Y=7\r\n";
+    MoxIni loaded;
+    ASSERT_EQ(Load(file, loaded), 0);
+    EXPECT_EQ(loaded.data, nullptr);
+    EXPECT_EQ(loaded.size, file.size());
+    MoxIni parsed;
+    memset(&parsed, 0x3C, sizeof parsed);
+    std::vector<char> bytes(file.begin(), file.end());
+    bytes.push_back('\0');
+    ParseIniText(parsed, bytes.data(), file.size());
+    EXPECT_EQ(SettingsListing(loaded), SettingsListing(parsed));
+    MoxIni expected = RecordAsRead(samples::PlayerSettings());
+    expected.SHADOWMAP = 3;
+    expected.PAD_BUTTON[PAD_Y][DEVICE_JOYSTICK1] = 7;
+    EXPECT_EQ(SettingsListing(loaded), SettingsListing(expected));
 }
 
-struct ReadCase {
+// 0 only for a file whose VER is the one the launcher expects, whole.
+struct VersionCase {
     const char* name;
     string file;
+    const char* expected;
     int result;
-    std::function<void(const MoxIni&)> check;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) {
+void PrintTo(const VersionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void ExpectOnlyDefaults(const MoxIni& ini) {
-    EXPECT_EQ(ini.VER[0], 0);
-    for (int32_t v :
-         {ini.WINDOW_MODE, ini.FULLSCREEN_R8G8B8, ini.VSYNC, ini.DEPTH_24, ini.SHADOWMAP, ini.RESO,
-          ini.DRAW_EDGE, ini.DRAW_EFFECT, ini.TEX_Q, ini.SOUND, ini.SYSTEM, ini.DEBUG_FLAG}) {
-        EXPECT_EQ(v, 0);
-    }
-    EXPECT_EQ(ini.PLAYER_PAD[1], 1);
-    EXPECT_EQ(ini.PAD_BUTTON[PAD_START][DEVICE_JOYSTICK2], 8);
-}
-
-string ManyLines(int count, const char* line_end) {
-    string s;
-    for (int i = 0; i < count; ++i) s += string("RESO=") + std::to_string(i % 7) + line_end;
-    return s + "VER=KAZ7" + line_end + "SOUND=2" + line_end;
-}
-
-const ReadCase kReadCases[] = {
-    {"TypicalFile",
-     "VER=KAZ7\r\nWINDOW_MODE=0\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
-     "PLAYER1_PAD=2\r\nPLAYER2_PAD=0\r\nPAD1_A=9\r\nPAD1_B=10\r\nPAD1_X=11\r\nPAD1_Y=12\r\n"
-     "PAD1_L=13\r\nPAD1_R=14\r\nPAD1_START=15\r\nPAD2_A=16\r\nPAD2_B=1\r\nPAD2_X=2\r\n"
-     "PAD2_Y=3\r\nPAD2_L=4\r\nPAD2_R=5\r\nPAD2_START=6\r\nDRAW_EDGE=1\r\nSOUND=2\r\n"
-     "SYSTEM=3\r\nDEBUG_FLAG=7\r\nSHADOWMAP=4\r\nTEX_Q=5\r\n",
-     0,
-     [](const MoxIni& ini) {
-         EXPECT_STREQ(ini.VER, "KAZ7");
-         EXPECT_EQ(ini.WINDOW_MODE, 0);
-         EXPECT_EQ(ini.RESO, 1);
-         EXPECT_EQ(ini.FULLSCREEN_R8G8B8, 1);
-         EXPECT_EQ(ini.VSYNC, 1);
-         EXPECT_EQ(ini.DEPTH_24, 1);
-         EXPECT_EQ(ini.PLAYER_PAD[0], 2);
-         EXPECT_EQ(ini.PLAYER_PAD[1], 0);
-         EXPECT_EQ(ini.PLAYER_PAD[2], 2);  // untouched defaults
-         EXPECT_EQ(ini.PLAYER_PAD[3], 3);
-         const int32_t pad1[PAD_ROWS] = {9, 10, 11, 12, 13, 14, 15};
-         const int32_t pad2[PAD_ROWS] = {16, 1, 2, 3, 4, 5, 6};
-         const int32_t defaults[PAD_ROWS] = {1, 2, 3, 4, 5, 6, 8};
-         for (int row = 0; row < PAD_ROWS; ++row) {
-             EXPECT_EQ(ini.PAD_BUTTON[row][DEVICE_JOYSTICK1], pad1[row]) << row;
-             EXPECT_EQ(ini.PAD_BUTTON[row][DEVICE_JOYSTICK2], pad2[row]) << row;
-             EXPECT_EQ(ini.PAD_BUTTON[row][DEVICE_KEYBOARD], defaults[row]) << row;
-             EXPECT_EQ(ini.PAD_BUTTON[row][DEVICE_FOURTH], defaults[row]) << row;
-         }
-         EXPECT_EQ(ini.DRAW_EDGE, 1);
-         EXPECT_EQ(ini.SOUND, 2);
-         EXPECT_EQ(ini.SYSTEM, 3);
-         EXPECT_EQ(ini.DEBUG_FLAG, 7);
-         EXPECT_EQ(ini.SHADOWMAP, 4);
-         EXPECT_EQ(ini.TEX_Q, 5);
-         EXPECT_EQ(ini.DRAW_EFFECT, 0);
-     }},
-    {"EmptyFileGivesDefaultsAndNoVersion", "", 1, ExpectOnlyDefaults},
-    {"OtherVersionIsStillParsed", "VER=KAZ6\nRESO=1\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_STREQ(ini.VER, "KAZ6");
-         EXPECT_EQ(ini.RESO, 1);
-     }},
-    {"VersionIsComparedWhole", "VER=KAZ77\n", 1,
-     [](const MoxIni& ini) { EXPECT_STREQ(ini.VER, "KAZ77"); }},
-    {"NumberStopsAtTheFirstNonDigit", "VER=KAZ7\nRESO=12abc\n", 0,
-     [](const MoxIni& ini) { EXPECT_EQ(ini.RESO, 12); }},
-    {"SpaceBeforeTheDigitIsText", "VSYNC= 1\n", 1,
-     [](const MoxIni& ini) { EXPECT_EQ(static_cast<uint32_t>(ini.VSYNC), Bytes(" 1\0\0")); }},
-    {"SignsAreText", "PLAYER1_PAD=-5\nSOUND=+1\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(static_cast<uint32_t>(ini.PLAYER_PAD[0]), Bytes("-5\0\0"));
-         EXPECT_EQ(static_cast<uint32_t>(ini.SOUND), Bytes("+1\0\0"));
-     }},
-    {"KeysAreCaseSensitiveAndAnchored", "reso=1\n RESO=1\nRESO =1\nXRESO=1\n", 1,
-     [](const MoxIni& ini) { EXPECT_EQ(ini.RESO, 0); }},
-    {"EmptyValueZeroesOnlyTheLowestByte", "SOUND=1234567\nSOUND=\n", 1,
-     [](const MoxIni& ini) { EXPECT_EQ(ini.SOUND, 1234567 & ~0xFF); }},
-    {"EmptyVersionLine", "VER=KAZ7\nVER=\n", 1,
-     [](const MoxIni& ini) { EXPECT_EQ(ini.VER[0], 0); }},
-    {"LargeNumbersClampAtTheSignedLimit",
-     "PLAYER1_PAD=4294967295\nSOUND=2147483648\nSYSTEM=2147483647\n"
-     "RESO=99999999999999999999999999\nDRAW_EDGE=0000000000000000000001\n",
-     1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.PLAYER_PAD[0], 2147483647);
-         EXPECT_EQ(ini.SOUND, 2147483647);
-         EXPECT_EQ(ini.SYSTEM, 2147483647);
-         EXPECT_EQ(ini.RESO, 2147483647);
-         EXPECT_EQ(ini.DRAW_EDGE, 1);
-     }},
-    // Values past 32 bits: 2^32 + 1, 2^32 and their like must clamp, not wrap to 1 or 0.
-    {"TenDigitNumbersClamp",
-     "VSYNC=4294967297\nPLAYER1_PAD=4294967296\nDEBUG_FLAG=4294967296\nSOUND=9999999999\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.VSYNC, 2147483647);
-         EXPECT_EQ(ini.PLAYER_PAD[0], 2147483647);
-         EXPECT_EQ(ini.DEBUG_FLAG, 2147483647);
-         EXPECT_EQ(ini.SOUND, 2147483647);
-     }},
-    // 2^64 + 1, 2^64 and 2^64 - 2^32 + 1: also wrong for a 64-bit sum.
-    {"TwentyDigitNumbersClamp",
-     "VSYNC=18446744073709551617\nPLAYER1_PAD=18446744073709551616\n"
-     "DEBUG_FLAG=18446744069414584321\n",
-     1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.VSYNC, 2147483647);
-         EXPECT_EQ(ini.PLAYER_PAD[0], 2147483647);
-         EXPECT_EQ(ini.DEBUG_FLAG, 2147483647);
-     }},
-    {"NumericVersionStoresItsBytes", "VER=258\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(static_cast<uint8_t>(ini.VER[0]), 2);
-         EXPECT_EQ(static_cast<uint8_t>(ini.VER[1]), 1);
-         EXPECT_EQ(ini.VER[2], 0);
-     }},
-    {"CommentLineEndedByLfIsDropped", "RESO=3 ;old\nVSYNC=1\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.RESO, 0);
-         EXPECT_EQ(ini.VSYNC, 1);
-     }},
-    {"CommentLineEndedByCrLfIsRead", "RESO=3 ;old\r\nVSYNC=1\r\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.RESO, 3);
-         EXPECT_EQ(ini.VSYNC, 1);
-     }},
-    {"CommentOnTheLastLineWithoutLineEnd", "VSYNC=1\nRESO=3;", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.RESO, 0);
-         EXPECT_EQ(ini.VSYNC, 1);
-     }},
-    {"NulAndCrEndLines", string("RESO=1\0VSYNC=1\rSOUND=1", 23), 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.RESO, 1);
-         EXPECT_EQ(ini.VSYNC, 1);
-         EXPECT_EQ(ini.SOUND, 1);
-     }},
-    {"WriterOnlyAndUnknownKeysAreIgnored", "DRAW_EFFECT=1\nFOO=1\n=1\n", 1,
-     [](const MoxIni& ini) { EXPECT_EQ(ini.DRAW_EFFECT, 0); }},
-    {"LaterLinesWin", "RESO=1\nRESO=5\n", 1, [](const MoxIni& ini) { EXPECT_EQ(ini.RESO, 5); }},
-    // Every line counts, however many there are.
-    {"TenThousandCrLfLines", ManyLines(10000, "\r\n"), 0,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(ini.SOUND, 2);
-         EXPECT_EQ(ini.RESO, 9999 % 7);
-     }},
-    {"RunsOfZeroBytes", string(5000, '\0') + "VER=KAZ7", 0,
-     [](const MoxIni& ini) { EXPECT_STREQ(ini.VER, "KAZ7"); }},
-    // Text longer than its field is cut to fit with its terminator.
-    {"LongVersionIsCut", "VER=" + string(200, 'V') + "\nRESO=1\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(string(ini.VER), string(27, 'V'));
-         EXPECT_EQ(ini.WINDOW_MODE, 0);
-         EXPECT_EQ(ini.RESO, 1);
-     }},
-    {"LongTextInANumberIsCut", "VSYNC=abcdefghij\nDEPTH_24=1\n", 1,
-     [](const MoxIni& ini) {
-         EXPECT_EQ(static_cast<uint32_t>(ini.VSYNC), Bytes("abc\0"));
-         EXPECT_EQ(ini.DEPTH_24, 1);
-     }},
+const VersionCase kVersions[] = {
+    {"Same", "VER=KAZ7\r\n", "KAZ7", 0},
+    {"Other", "VER=KAZ6\r\n", "KAZ7", 1},
+    {"Longer", "VER=KAZ77\r\n", "KAZ7", 1},
+    {"Shorter", "VER=KAZ\r\n", "KAZ7", 1},
+    {"LaterLineWins", "VER=KAZ6\r\nVER=KAZ7\r\n", "KAZ7", 0},
+    {"NoVersionLine", "RESO=1\r\n", "KAZ7", 1},
+    {"EmptyFile", "", "KAZ7", 1},
+    {"TwentySevenCharacters", "VER=" + string(27, 'V') + "\r\n", "VVVVVVVVVVVVVVVVVVVVVVVVVVV", 0},
+    // Cut to 27 characters, a longer VER can never equal what the launcher expects.
+    {"ExpectedLongerThanTheField", "VER=" + string(28, 'V') + "\r\n",
+     "VVVVVVVVVVVVVVVVVVVVVVVVVVVV", 1},
 };
 
-class ReadRules : public SettingsFolder, public ::testing::WithParamInterface<ReadCase> {};
+class Version : public SettingsFolder, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(ReadRules, FileGivesRecord) {
-    const ReadCase& c = GetParam();
+TEST_P(Version, MustBeTheExpectedOne) {
+    const VersionCase& c = GetParam();
     MoxIni ini;
-    EXPECT_EQ(Load(c.file, ini), c.result);
-    EXPECT_EQ(ini.data, nullptr);
-    EXPECT_EQ(ini.size, c.file.size());
-    c.check(ini);
+    EXPECT_EQ(Load(c.file, ini, c.expected), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ReadRules, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(LoadIni, Version, ::testing::ValuesIn(kVersions),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
-TEST_F(SettingsFolder, OpensTheFileForReadingWithoutSharing) {
+TEST_F(LoadIni, OpensTheFileForReadingWithoutSharing) {
     MoxIni ini;
     ASSERT_EQ(Load("VER=KAZ7\r\n", ini), 0);
     ASSERT_EQ(fake::kernel().create_file_calls.size(), 1u);
@@ -230,7 +104,10 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) {
 
 const UnreadableCase kUnreadable[] = {
     {"Missing", [](const std::string& dir) { unlink((dir + "/kaz7.ini").c_str()); }},
-    {"OpenFails", [](const std::string&) { fake::kernel().fail_create_file = true; }},
+    {"HeldForGood",
+     [](const std::string&) {
+         fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
+     }},
     {"SizeUnreadable", [](const std::string&) { fake::kernel().fail_get_file_size = true; }},
     {"NoMemoryForTheBuffer",
      [](const std::string&) { fake::kernel().file_size_override = 0xFFFFFFF0ll; }},
@@ -246,15 +123,13 @@ TEST_P(Unreadable, ReturnsOneWithTheRecordCleared) {
     WriteFileBytes(Path("kaz7.ini"), "VER=KAZ7\r\nRESO=1\r\n");
     GetParam().arm(dir_);
     EXPECT_EQ(ini.LoadIni(Path("kaz7.ini").c_str(), "KAZ7"), 1);
-    EXPECT_EQ(ini.VER[0], 0);
-    EXPECT_EQ(ini.RESO, 0);
-    EXPECT_EQ(ini.PLAYER_PAD[1], 0);
-    EXPECT_EQ(ini.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1], 0);
-    EXPECT_EQ(ini.DEBUG_FLAG, 0);
+    MoxIni cleared;
+    memset(&cleared, 0, sizeof cleared);
+    EXPECT_EQ(SettingsListing(ini), SettingsListing(cleared));
     EXPECT_EQ(ini.data, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Unreadable, ::testing::ValuesIn(kUnreadable),
+INSTANTIATE_TEST_SUITE_P(LoadIni, Unreadable, ::testing::ValuesIn(kUnreadable),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
 // A file another program holds for a moment is read once it is let go; one held for good,
@@ -293,10 +168,10 @@ TEST_P(BusyLoad, WaitsOnlyForAPassingHolder) {
     EXPECT_EQ(fake::kernel().open_handles, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, BusyLoad, ::testing::ValuesIn(kBusyLoads),
+INSTANTIATE_TEST_SUITE_P(LoadIni, BusyLoad, ::testing::ValuesIn(kBusyLoads),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
-TEST_F(SettingsFolder, ShortReadLeavesTheRestEmpty) {
+TEST_F(LoadIni, ShortReadLeavesTheRestEmpty) {
     MoxIni ini;
     fake::kernel().read_limit = 10;  // "VER=KAZ7\r\n"
     EXPECT_EQ(Load("VER=KAZ7\r\nSOUND=1\r\n", ini), 0);

@@ -68,7 +68,7 @@ TEST_P(PresetTable, SetsItsValuesAndKeepsTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, PresetTable,
+    Presets, PresetTable,
     ::testing::Values(PresetCase{"High", &MoxIni::SetDefaultHigh, 1, 1, 1, 1, 1, 1, 1, 2},
                       PresetCase{"Low", &MoxIni::SetDefaultLow, 1, 0, 0, 1, 0, 0, 1, 1}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -7,19 +7,23 @@
 #include <unistd.h>
 #include <vector>
 
+#include "sample_records.h"
 #include "settings_test_support.h"
+#include "tests/support/sample_files.h"
 
 namespace {
 
 using std::string;
 
-const char kHighFile[] =
-    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
-    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
-    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
-    "SOUND=1\r\nSYSTEM=0\r\n";
+const string kHighFile = samples::HighFile();
+// The player's file already in place, which a failed save must leave as it is.
+const string kOldFile = samples::PlayerFile();
 
-const char kOldFile[] = "VER=KAZ7\r\nRESO=0\r\nSOUND=0\r\n";
+MoxIni HighRecordAsLaunched() {
+    return RecordToSave(samples::SavedSettings());
+}
+
+class SaveIni : public SettingsFolder {};
 
 // Runs `body` in a child process and returns what it returned; for limits and lowered
 // privileges that must not reach the test runner itself.
@@ -32,14 +36,43 @@ int InChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-TEST_F(SettingsFolder, HighRecordWritesTheTwentyLineFile) {
-    MoxIni ini = HighRecordAsLaunched();
+// The records behind the sample files give those files, byte for byte.
+struct SavedFileCase {
+    const char* name;
+    samples::SavedSettings settings;
+    string file;
+};
+
+void PrintTo(const SavedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+samples::SavedSettings WithDebugFlag() {
+    samples::SavedSettings s = samples::PlayerSettings();
+    s.debug_flag = 3;
+    return s;
+}
+
+const SavedFileCase kSavedFiles[] = {
+    {"High", samples::SavedSettings(), samples::HighFile()},
+    {"Players", samples::PlayerSettings(), samples::PlayerFile()},
+    {"DebugFlagAsTwentyFirstLine", WithDebugFlag(), samples::PlayerFile() + "DEBUG_FLAG=3\r\n"},
+};
+
+class SavedFile : public SettingsFolder, public ::testing::WithParamInterface<SavedFileCase> {};
+
+TEST_P(SavedFile, RecordWritesTheFile) {
+    const SavedFileCase& c = GetParam();
+    MoxIni ini = RecordToSave(c.settings);
     ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
-    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")), kHighFile);
+    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")), c.file);
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
 }
 
-TEST_F(SettingsFolder, NonzeroConditionalLinesAppearInTheirPlaces) {
+INSTANTIATE_TEST_SUITE_P(SaveIni, SavedFile, ::testing::ValuesIn(kSavedFiles),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+TEST_F(SaveIni, NonzeroConditionalLinesAppearInTheirPlaces) {
     MoxIni ini = HighRecordAsLaunched();
     ini.PAD_BUTTON[PAD_Y][DEVICE_JOYSTICK1] = 4;
     ini.PAD_BUTTON[PAD_R][DEVICE_JOYSTICK1] = 6;
@@ -57,7 +90,7 @@ TEST_F(SettingsFolder, NonzeroConditionalLinesAppearInTheirPlaces) {
               "SOUND=1\r\nSYSTEM=0\r\nDEBUG_FLAG=1\r\n");
 }
 
-TEST_F(SettingsFolder, LoadSaveLoadKeepsTheRecord) {
+TEST_F(SaveIni, LoadSaveLoadKeepsTheRecord) {
     const string file =
         "VER=KAZ7\nWINDOW_MODE=0\nRESO=1\nVSYNC=2\nPLAYER1_PAD=2\nPLAYER2_PAD=0\nPAD1_A=16\n"
         "PAD1_Y=3\nPAD2_START=12\nSOUND=2\nSYSTEM=3\nDEBUG_FLAG=1\nDRAW_EFFECT=1\n";
@@ -73,7 +106,7 @@ TEST_F(SettingsFolder, LoadSaveLoadKeepsTheRecord) {
     EXPECT_NE(ReadFileBytes(Path("kaz7.ini")).find("DRAW_EFFECT=0\r\n"), string::npos);
 }
 
-TEST_F(SettingsFolder, SaveReplacesAnExistingFile) {
+TEST_F(SaveIni, SaveReplacesAnExistingFile) {
     WriteFileBytes(Path("kaz7.ini"), string(5000, 'x'));
     MoxIni ini = HighRecordAsLaunched();
     ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
@@ -131,12 +164,6 @@ const FailedSaveCase kFailedSaves[] = {
          chmod(path.c_str(), 0444);
          return PlainSave(path);
      }},
-    {"HeldOpenElsewhere", true,
-     [](const string&, const string& path) {
-         fake::kernel().fail_create_file = true;
-         fake::kernel().create_file_error = ERROR_SHARING_VIOLATION;
-         return PlainSave(path);
-     }},
     {"TempNameTaken", true,
      [](const string& dir, const string& path) {
          // Something that can't be written stands where the new file would go.
@@ -165,12 +192,12 @@ TEST_P(FailedSave, ReportsAndKeepsThePreviousFile) {
     EXPECT_EQ(after, listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FailedSave, ::testing::ValuesIn(kFailedSaves),
+INSTANTIATE_TEST_SUITE_P(SaveIni, FailedSave, ::testing::ValuesIn(kFailedSaves),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
 // Read-only as Windows means it, checked by a player who is not the administrator: a
 // file without write permission, and a file someone else owns.
-TEST_F(SettingsFolder, ReadOnlyFileStaysUntouchedForAnOrdinaryUser) {
+TEST_F(SaveIni, ReadOnlyFileStaysUntouchedForAnOrdinaryUser) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, kOldFile);
     const string other = Path("owned-by-root.ini");
@@ -192,7 +219,18 @@ TEST_F(SettingsFolder, ReadOnlyFileStaysUntouchedForAnOrdinaryUser) {
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\nowned-by-root.ini\n");
 }
 
-TEST_F(SettingsFolder, SaveOpensWithoutAnythingLeftOpen) {
+// The new file replaces the old one, and the swap is on disk before the save reports it.
+TEST_F(SaveIni, SwapsTheNewFileInReplacingAndWritingThrough) {
+    WriteFileBytes(Path("kaz7.ini"), kOldFile);
+    ASSERT_EQ(HighRecordAsLaunched().SaveIni(Path("kaz7.ini").c_str()), 0);
+    ASSERT_EQ(fake::kernel().move_file_calls.size(), 1u);
+    const fake::MoveFileCall& move = fake::kernel().move_file_calls[0];
+    EXPECT_EQ(move.from, Path("kaz7.ini.new"));
+    EXPECT_EQ(move.to, Path("kaz7.ini"));
+    EXPECT_EQ(move.flags, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+TEST_F(SaveIni, SaveOpensWithoutAnythingLeftOpen) {
     MoxIni ini = HighRecordAsLaunched();
     WriteFileBytes(Path("kaz7.ini"), kOldFile);
     ASSERT_EQ(ini.SaveIni(Path("kaz7.ini").c_str()), 0);
@@ -302,12 +340,12 @@ TEST_P(BusyFile, PausesOnlyForAPassingHolder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, BusyFile, ::testing::ValuesIn(kBusyCases),
+INSTANTIATE_TEST_SUITE_P(SaveIni, BusyFile, ::testing::ValuesIn(kBusyCases),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
 // The lock is the first thing the save takes and the last it lets go, on success and
 // on failure alike, so a second launcher never sees half of a save.
-TEST_F(SettingsFolder, SaveLockSpansTheWholeSave) {
+TEST_F(SaveIni, SaveLockSpansTheWholeSave) {
     const string path = Path("kaz7.ini");
     for (int result : {0, 1}) {
         fake::reset_kernel();
@@ -327,7 +365,7 @@ TEST_F(SettingsFolder, SaveLockSpansTheWholeSave) {
 
 // What a launcher ended by force may leave: a new file half-written, a lock file the
 // system did not get to delete. The next save writes over both and leaves neither.
-TEST_F(SettingsFolder, NextSaveWritesOverWhatAKilledSaveLeft) {
+TEST_F(SaveIni, NextSaveWritesOverWhatAKilledSaveLeft) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, kOldFile);
     WriteFileBytes(Path("kaz7.ini.new"), string(5000, 'x'));

@@ -59,15 +59,3 @@ int SettingsFolder::Load(const std::string& bytes, MoxIni& ini, const char* expe
     WriteFileBytes(Path("kaz7.ini"), bytes);
     return ini.LoadIni(Path("kaz7.ini").c_str(), expected);
 }
-
-MoxIni HighRecordAsLaunched() {
-    MoxIni ini;
-    memset(&ini, 0, sizeof ini);
-    strcpy(ini.VER, "KAZ7");
-    ini.SetDefaultHigh();
-    for (int device : {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2}) {
-        for (int row : {PAD_Y, PAD_L, PAD_R}) ini.PAD_BUTTON[row][device] = 0;
-    }
-    ini.SOUND = 1;
-    return ini;
-}

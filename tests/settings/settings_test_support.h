@@ -1,4 +1,5 @@
-// A scratch folder per test, and helpers to put bytes in and read them back.
+// A scratch folder per test for the reader's and writer's file work, and helpers to put
+// bytes in and read them back.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::string FolderListing(const std::string& dir);  // names, sorted, one per line
 
+// Also checks that every file handle the test opened is closed again.
 class SettingsFolder : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -23,6 +25,3 @@ class SettingsFolder : public ::testing::Test {
 
     std::string dir_;
 };
-
-// The record as the launcher leaves it before it saves after the High preset.
-MoxIni HighRecordAsLaunched();

@@ -6,18 +6,17 @@
 
 #include "platform.h"
 
+#include "sample_records.h"
 #include "settings/mox_ini.h"
 #include "settings/save_lock.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 
 namespace {
 
-const char kHighFile[] =
-    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
-    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
-    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
-    "SOUND=1\r\nSYSTEM=0\r\n";
-const char kOldFile[] = "VER=KAZ7\r\nRESO=0\r\n";
+const std::string kHighFile = samples::HighFile();
+// The player's file already in place, which a refused save must leave as it is.
+const std::string kOldFile = samples::PlayerFile();
 
 std::string ReadAll(const std::string& path) {
     std::string bytes;
@@ -30,9 +29,9 @@ std::string ReadAll(const std::string& path) {
     return bytes;
 }
 
-void WriteAll(const std::string& path, const char* bytes) {
+void WriteAll(const std::string& path, const std::string& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes, 1, std::strlen(bytes), f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
@@ -41,15 +40,7 @@ bool Exists(const std::string& path) {
 }
 
 MoxIni HighRecord() {
-    MoxIni ini;
-    std::memset(&ini, 0, sizeof ini);
-    ini.SetDefaultHigh();
-    std::strcpy(ini.VER, "KAZ7");
-    for (int device : {DEVICE_JOYSTICK1, DEVICE_JOYSTICK2}) {
-        for (int row : {PAD_Y, PAD_L, PAD_R}) ini.PAD_BUTTON[row][device] = 0;
-    }
-    ini.SOUND = 1;
-    return ini;
+    return RecordToSave(samples::SavedSettings());
 }
 
 std::string MakeFolder() {
@@ -67,7 +58,7 @@ void SavesAndReplaces(const std::string& dir) {
     WriteAll(path, kOldFile);
     MoxIni ini = HighRecord();
     CHECK(ini.SaveIni(path.c_str()) == 0);
-    CHECK(ReadAll(path) == kHighFile);
+    CHECK_TEXT(ReadAll(path), kHighFile);
     CHECK(!Exists(path + ".new"));
     MoxIni back;
     CHECK(back.LoadIni(path.c_str(), "KAZ7") == 0);
@@ -84,7 +75,7 @@ void ReadOnlyFileIsKept(const std::string& dir) {
     // Read-only stays read-only: refused at once, without waiting for it to change.
     const DWORD took = GetTickCount() - started;
     CHECK(took < 500, "refused after %lu ms", took);
-    CHECK(ReadAll(path) == kOldFile);
+    CHECK_TEXT(ReadAll(path), kOldFile);
     CHECK(!Exists(path + ".new"));
     // Reading a read-only file is fine.
     MoxIni back;
@@ -106,7 +97,7 @@ void LockedFileIsKept(const std::string& dir) {
     CHECK(back.LoadIni(path.c_str(), "KAZ7") == 1);
     CHECK(back.VER[0] == 0 && back.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1] == 0);
     CloseHandle(held);
-    CHECK(ReadAll(path) == kOldFile);
+    CHECK_TEXT(ReadAll(path), kOldFile);
     CHECK(!Exists(path + ".new"));
 }
 
@@ -139,7 +130,7 @@ void FileHeldForAMomentIsSaved(const std::string& dir) {
     CHECK(took >= 250, "saved after %lu ms, before the holder let go", took);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    CHECK(ReadAll(path) == kHighFile);
+    CHECK_TEXT(ReadAll(path), kHighFile);
     CHECK(!Exists(path + ".new") && !Exists(path + ".lck"));
 }
 
@@ -164,7 +155,7 @@ void SaveLockOfAKilledLauncherGoes(const std::string& dir, const char* program) 
     CHECK(ini.SaveIni(path.c_str()) == 1);
     const DWORD waited = GetTickCount() - started;
     CHECK(waited >= 900 && waited <= 3000, "gave up after %lu ms", waited);
-    CHECK(ReadAll(path) == kOldFile);
+    CHECK_TEXT(ReadAll(path), kOldFile);
     CHECK(TerminateProcess(holder.hProcess, 0xDEAD));
     WaitForSingleObject(holder.hProcess, INFINITE);
     CloseHandle(holder.hProcess);
@@ -173,7 +164,7 @@ void SaveLockOfAKilledLauncherGoes(const std::string& dir, const char* program) 
     for (int i = 0; i < 200 && Exists(lock); ++i) Sleep(10);
     CHECK(!Exists(lock), "the lock of a killed process stays");
     CHECK(ini.SaveIni(path.c_str()) == 0);
-    CHECK(ReadAll(path) == kHighFile);
+    CHECK_TEXT(ReadAll(path), kHighFile);
     CHECK(!Exists(path + ".new") && !Exists(lock));
 }
 
