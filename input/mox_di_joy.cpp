@@ -24,6 +24,25 @@ short Low16(LONG value) {
 
 }  // namespace
 
+void JoystickButtons(const DIJOYSTATE& state, BYTE (&down)[kLogicalButtons]) {
+    for (int i = 0; i < kLogicalButtons; ++i) down[i] = 0;
+    for (int i = 0; i < kDeviceButtons; ++i) down[i] = state.rgbButtons[i] ? 1 : 0;
+    WORD hat = static_cast<WORD>(state.rgdwPOV[0]);
+    if (hat == kHatCentred) return;
+    for (const HatDirection& d : kHatDirections) {
+        if (d.angle != hat) continue;
+        if (d.vertical >= 0) down[d.vertical] = 1;
+        if (d.horizontal >= 0) down[d.horizontal] = 1;
+    }
+}
+
+void JoystickAxes(const DIJOYSTATE& state, short (&axis)[kAxes]) {
+    axis[0] = Low16(state.lX);
+    axis[1] = Low16(state.lY);
+    axis[2] = Low16(state.lRx);
+    axis[3] = Low16(state.lRy);
+}
+
 BOOL CALLBACK EnumAxisCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context) {
     IDirectInputDevice8A* device = static_cast<IDirectInputDevice8A*>(context);
     DIPROPRANGE range;
@@ -57,19 +76,8 @@ void MoxDiJoy::Update() {
         device->GetDeviceState(sizeof(DIJOYSTATE), &state);
     }
 
-    BYTE current[kLogicalButtons] = {};
-    for (int i = 0; i < kDeviceButtons; ++i) current[i] = state.rgbButtons[i] ? 1 : 0;
-    WORD hat = static_cast<WORD>(state.rgdwPOV[0]);
-    if (hat != kHatCentred) {
-        for (const HatDirection& d : kHatDirections) {
-            if (d.angle != hat) continue;
-            if (d.vertical >= 0) current[d.vertical] = 1;
-            if (d.horizontal >= 0) current[d.horizontal] = 1;
-        }
-    }
-    axis[0] = Low16(state.lX);
-    axis[1] = Low16(state.lY);
-    axis[2] = Low16(state.lRx);
-    axis[3] = Low16(state.lRy);
+    BYTE current[kLogicalButtons];
+    JoystickButtons(state, current);
+    JoystickAxes(state, axis);
     StepButtons(current);
 }

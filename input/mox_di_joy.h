@@ -22,6 +22,12 @@ class MoxDiJoy : public MoxDiBase {
     DIJOYSTATE state = {};
 };
 
+// The logical buttons a reading holds down: the first 16 of its buttons (any nonzero byte),
+// and the directions of its first hat at the eight exact angles. Sets every entry of `down`.
+void JoystickButtons(const DIJOYSTATE& state, BYTE (&down)[kLogicalButtons]);
+// The four analog values of a reading: the low 16 bits of X, Y, Rx and Ry.
+void JoystickAxes(const DIJOYSTATE& state, short (&axis)[kAxes]);
+
 // Handed to EnumObjects with the device as context: gives one axis the range
 // kAxisMin..kAxisMax, and stops the enumeration when the device refuses it.
 BOOL CALLBACK EnumAxisCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context);

@@ -31,6 +31,17 @@ int KeyDown(const BYTE (&keys)[256], BYTE code) {
 
 }  // namespace
 
+void KeyboardButtons(const BYTE (&keys)[256], BYTE (&down)[kLogicalButtons]) {
+    for (int i = 0; i < kLogicalButtons; ++i) down[i] = 0;
+    for (int i = 0; i < kDeviceButtons; ++i) down[i] = keys[kButtonKeys[i]] ? 1 : 0;
+    int horizontal = KeyDown(keys, DIK_RIGHT) - KeyDown(keys, DIK_LEFT);
+    int vertical = KeyDown(keys, DIK_DOWN) - KeyDown(keys, DIK_UP);
+    if (horizontal > 0) down[kButtonRight] = 1;
+    if (horizontal < 0) down[kButtonLeft] = 1;
+    if (vertical < 0) down[kButtonUp] = 1;
+    if (vertical > 0) down[kButtonDown] = 1;
+}
+
 int MoxDiKb::InitKeyboard(HWND window, IDirectInput8A* input) {
     di = input;
     if (FAILED(input->CreateDevice(GUID_SysKeyboard, &device, nullptr))) return 1;
@@ -45,13 +56,7 @@ void MoxDiKb::Update() {
     // Any result but DI_OK leaves the previous keys in place.
     if (device->GetDeviceState(sizeof keys, keys) != DI_OK) device->Acquire();
 
-    BYTE current[kLogicalButtons] = {};
-    for (int i = 0; i < kDeviceButtons; ++i) current[i] = keys[kButtonKeys[i]] ? 1 : 0;
-    int horizontal = KeyDown(keys, DIK_RIGHT) - KeyDown(keys, DIK_LEFT);
-    int vertical = KeyDown(keys, DIK_DOWN) - KeyDown(keys, DIK_UP);
-    if (horizontal > 0) current[kButtonRight] = 1;
-    if (horizontal < 0) current[kButtonLeft] = 1;
-    if (vertical < 0) current[kButtonUp] = 1;
-    if (vertical > 0) current[kButtonDown] = 1;
+    BYTE current[kLogicalButtons];
+    KeyboardButtons(keys, current);
     StepButtons(current);
 }

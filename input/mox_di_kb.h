@@ -15,3 +15,8 @@ class MoxDiKb : public MoxDiBase {
 
     BYTE keys[256] = {};
 };
+
+// The logical buttons a keyboard state holds down: ten keys for buttons 0 to 9 (any nonzero
+// byte), and the arrow keys (their down bit) for the directions, opposite arrows cancelling.
+// Sets every entry of `down`.
+void KeyboardButtons(const BYTE (&keys)[256], BYTE (&down)[kLogicalButtons]);

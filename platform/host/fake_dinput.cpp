@@ -1,5 +1,6 @@
 #include "fake_dinput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -21,16 +22,6 @@ namespace {
 
 DinputState g_dinput;
 
-constexpr LONG kDefaultMin = 0;
-constexpr LONG kDefaultMax = 65535;
-// Every controller also reports two buttons and a hat, so an object filter that lets
-// more than the axes through shows up.
-constexpr int kButtonsPerJoystick = 2;
-
-bool SameGuid(const GUID& a, const GUID& b) {
-    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 DiCallRecord NewRecord(DiCall call, int device) {
     DiCallRecord r;
     std::memset(&r, 0, sizeof r);
@@ -39,303 +30,196 @@ DiCallRecord NewRecord(DiCall call, int device) {
     return r;
 }
 
-HRESULT Log(DiCallRecord r, HRESULT result) {
-    r.result = result;
-    g_dinput.calls.push_back(r);
-    return result;
-}
-
-bool TakeFault(DiCall call, int device, HRESULT* result) {
+HRESULT Scripted(DiCall call, int device) {
     for (DiFault& f : g_dinput.faults) {
         if (f.call != call || (f.device != device && f.device != kAnyDevice) || f.times == 0) {
             continue;
         }
         if (f.skip > 0) {
             --f.skip;
-            return false;
+            return DI_OK;
         }
         if (f.times > 0) --f.times;
-        *result = f.result;
-        return true;
+        return f.result;
     }
-    return false;
+    return DI_OK;
 }
 
-// Reference counting shared by both kinds of object. Objects stay allocated until the
-// next reset, so a call through a released pointer is counted instead of crashing.
-struct RefCount {
-    int refs = 1;
+HRESULT Log(DiCallRecord r, HRESULT result) {
+    r.result = result;
+    g_dinput.calls.push_back(r);
+    return result;
+}
 
-    bool Gone() {
-        if (refs > 0) return false;
-        ++g_dinput.calls_after_release;
-        return true;
+// Both kinds of object: a reference count, and every call answered as scripted. Objects
+// stay allocated until the next reset, so a call through a released pointer is counted
+// instead of crashing.
+class Object {
+  protected:
+    HRESULT Answer(const DiCallRecord& r) {
+        if (refs_ == 0) {
+            ++g_dinput.calls_after_release;
+            return Log(r, E_FAIL);
+        }
+        return Log(r, Scripted(r.call, r.device));
     }
-    ULONG Drop() {
-        if (refs == 0) {
+
+    ULONG Drop(int device) {
+        if (refs_ == 0) {
             ++g_dinput.over_releases;
-            return 0;
+        } else if (--refs_ == 0) {
+            --g_dinput.objects_live;
         }
-        if (--refs == 0) --g_dinput.objects_live;
-        return static_cast<ULONG>(refs);
+        Log(NewRecord(DiCall::Release, device), static_cast<HRESULT>(refs_));
+        return static_cast<ULONG>(refs_);
     }
+
+  private:
+    int refs_ = 1;
 };
 
-struct DeviceObject {
-    DWORD type;
-    bool axis;
-};
-
-class FakeDevice final : public IDirectInputDevice8A {
+class FakeDevice final : public IDirectInputDevice8A, Object {
   public:
-    explicit FakeDevice(int device) : device_(device) {
-        if (device_ >= 0) {
-            for (DiAxis& a : Joystick().axes) {
-                a.min = kDefaultMin;
-                a.max = kDefaultMax;
-            }
-        }
-    }
+    explicit FakeDevice(int device) : device_(device) {}
 
     HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) override {
         DiCallRecord r = NewRecord(DiCall::SetDataFormat, device_);
         r.format = format;
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::SetDataFormat, device_, &hr)) return Log(r, hr);
-        if (!format) return Log(r, DIERR_INVALIDPARAM);
-        if (acquired_) return Log(r, DIERR_ACQUIRED);
-        format_ = format;
-        return Log(r, DI_OK);
+        return Answer(r);
     }
 
     HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND window, DWORD flags) override {
         DiCallRecord r = NewRecord(DiCall::SetCooperativeLevel, device_);
         r.window = window;
         r.flags = flags;
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::SetCooperativeLevel, device_, &hr)) return Log(r, hr);
-        bool one_access = !(flags & DISCL_EXCLUSIVE) != !(flags & DISCL_NONEXCLUSIVE);
-        bool one_focus = !(flags & DISCL_FOREGROUND) != !(flags & DISCL_BACKGROUND);
-        if (!one_access || !one_focus) return Log(r, DIERR_INVALIDPARAM);
-        if ((flags & DISCL_FOREGROUND) && !window) return Log(r, E_HANDLE);
-        return Log(r, DI_OK);
+        return Answer(r);
     }
 
+    // Hands out the attached controller's axes, whatever the filter asks for: the filter
+    // is in the record.
     HRESULT STDMETHODCALLTYPE EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
                                           DWORD filter) override {
         DiCallRecord r = NewRecord(DiCall::EnumObjects, device_);
         r.flags = filter;
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::EnumObjects, device_, &hr)) return Log(r, hr);
-        if (!callback) return Log(r, DIERR_INVALIDPARAM);
-        Log(r, DI_OK);
-        int n = ObjectCount();
-        for (int i = 0; i < n; ++i) {
-            DeviceObject object = Object(i);
-            if (filter != DIDFT_ALL && !(object.type & filter & 0xFF)) continue;
-            DIDEVICEOBJECTINSTANCEA instance;
-            std::memset(&instance, 0, sizeof instance);
-            instance.dwSize = sizeof instance;
-            instance.dwOfs = static_cast<DWORD>(i) * 4;
-            instance.dwType = object.type;
-            if (callback(&instance, context) == DIENUM_STOP) break;
+        HRESULT result = Answer(r);
+        if (result != DI_OK || device_ < 0) return result;
+        const std::vector<DWORD>& axes = g_dinput.joysticks[static_cast<size_t>(device_)].axes;
+        for (size_t i = 0; i < axes.size(); ++i) {
+            DIDEVICEOBJECTINSTANCEA object;
+            std::memset(&object, 0, sizeof object);
+            object.dwSize = sizeof object;
+            object.dwOfs = static_cast<DWORD>(i) * 4;
+            object.dwType = axes[i];
+            if (callback(&object, context) == DIENUM_STOP) break;
         }
-        return DI_OK;
+        return result;
     }
 
     HRESULT STDMETHODCALLTYPE SetProperty(REFGUID property, LPCDIPROPHEADER header) override {
         DiCallRecord r = NewRecord(DiCall::SetProperty, device_);
         r.property = &property;
-        if (header) std::memcpy(&r.range, header, sizeof(DIPROPHEADER));
-        if (header && header->dwSize >= sizeof(DIPROPRANGE)) {
-            std::memcpy(&r.range, header, sizeof(DIPROPRANGE));
+        if (header) {
+            std::memcpy(
+                &r.range, header,
+                header->dwSize >= sizeof(DIPROPRANGE) ? sizeof(DIPROPRANGE) : sizeof(DIPROPHEADER));
         }
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::SetProperty, device_, &hr)) return Log(r, hr);
-        if (&property != &DIPROP_RANGE) return Log(r, DIERR_UNSUPPORTED);
-        if (!header || header->dwSize != sizeof(DIPROPRANGE) ||
-            header->dwHeaderSize != sizeof(DIPROPHEADER) || r.range.lMin > r.range.lMax) {
-            return Log(r, DIERR_INVALIDPARAM);
-        }
-        if (acquired_) return Log(r, DIERR_ACQUIRED);
-        if (device_ < 0) return Log(r, DIERR_UNSUPPORTED);
-        if (header->dwHow == DIPH_DEVICE && header->dwObj == 0) {
-            for (DiAxis& a : Joystick().axes) SetRange(&a, r.range);
-            return Log(r, DI_OK);
-        }
-        if (header->dwHow != DIPH_BYID) return Log(r, DIERR_OBJECTNOTFOUND);
-        for (int i = 0, n = ObjectCount(); i < n; ++i) {
-            DeviceObject object = Object(i);
-            if (object.type != header->dwObj) continue;
-            if (!object.axis) return Log(r, DIERR_UNSUPPORTED);
-            SetRange(&Joystick().axes[static_cast<size_t>(i)], r.range);
-            return Log(r, DI_OK);
-        }
-        return Log(r, DIERR_OBJECTNOTFOUND);
+        return Answer(r);
     }
 
-    HRESULT STDMETHODCALLTYPE Poll() override {
-        DiCallRecord r = NewRecord(DiCall::Poll, device_);
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::Poll, device_, &hr)) return Log(r, hr);
-        if (!acquired_) return Log(r, DIERR_NOTACQUIRED);
-        bool polled = device_ >= 0 && Joystick().polled;
-        return Log(r, polled ? DI_OK : DI_NOEFFECT);
-    }
-
+    HRESULT STDMETHODCALLTYPE Poll() override { return Answer(NewRecord(DiCall::Poll, device_)); }
     HRESULT STDMETHODCALLTYPE Acquire() override {
-        DiCallRecord r = NewRecord(DiCall::Acquire, device_);
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::Acquire, device_, &hr)) return Log(r, hr);
-        if (!format_) return Log(r, DIERR_INVALIDPARAM);
-        if (acquired_) return Log(r, DI_NOEFFECT);
-        acquired_ = true;
-        return Log(r, DI_OK);
+        return Answer(NewRecord(DiCall::Acquire, device_));
     }
-
     HRESULT STDMETHODCALLTYPE Unacquire() override {
-        DiCallRecord r = NewRecord(DiCall::Unacquire, device_);
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::Unacquire, device_, &hr)) return Log(r, hr);
-        if (!acquired_) return Log(r, DI_NOEFFECT);
-        acquired_ = false;
-        return Log(r, DI_OK);
+        return Answer(NewRecord(DiCall::Unacquire, device_));
     }
 
+    // Hands out the reading set for this device, as much of it as the caller asked for.
     HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override {
         DiCallRecord r = NewRecord(DiCall::GetDeviceState, device_);
         r.value = size;
-        HRESULT hr;
-        if (ref_.Gone()) return Log(r, E_FAIL);
-        if (TakeFault(DiCall::GetDeviceState, device_, &hr)) return Log(r, hr);
-        if (!acquired_) return Log(r, DIERR_NOTACQUIRED);
-        if (!data || size != format_->dwDataSize) return Log(r, DIERR_INVALIDPARAM);
-        if (device_ >= 0 && format_ == &c_dfDIJoystick) {
-            std::memcpy(data, &Joystick().state, size);
-        } else if (device_ == kKeyboard && format_ == &c_dfDIKeyboard) {
-            std::memcpy(data, g_dinput.keys, size);
-        } else {
-            std::memset(data, 0, size);  // the device has nothing to say in that layout
+        HRESULT result = Answer(r);
+        if (result != DI_OK) return result;
+        const void* reading = g_dinput.keys;
+        size_t available = sizeof g_dinput.keys;
+        if (device_ >= 0) {
+            reading = &g_dinput.joysticks[static_cast<size_t>(device_)].state;
+            available = sizeof(DIJOYSTATE);
         }
-        return Log(r, DI_OK);
+        std::memset(data, 0, size);
+        std::memcpy(data, reading, std::min<size_t>(size, available));
+        return result;
     }
 
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = ref_.Drop();
-        Log(NewRecord(DiCall::Release, device_), static_cast<HRESULT>(left));
-        return left;
-    }
+    ULONG STDMETHODCALLTYPE Release() override { return Drop(device_); }
 
   private:
-    DiJoystick& Joystick() { return g_dinput.joysticks[static_cast<size_t>(device_)]; }
-
-    int ObjectCount() {
-        if (device_ < 0) return 0;
-        return static_cast<int>(Joystick().axes.size()) + kButtonsPerJoystick + 1;
-    }
-
-    DeviceObject Object(int i) {
-        int axes = static_cast<int>(Joystick().axes.size());
-        if (i < axes) return {Joystick().axes[static_cast<size_t>(i)].type, true};
-        i -= axes;
-        if (i < kButtonsPerJoystick) return {DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(i), false};
-        return {DIDFT_POV | DIDFT_MAKEINSTANCE(0), false};
-    }
-
-    static void SetRange(DiAxis* axis, const DIPROPRANGE& range) {
-        axis->min = range.lMin;
-        axis->max = range.lMax;
-    }
-
     int device_;
-    RefCount ref_;
-    bool acquired_ = false;
-    const DIDATAFORMAT* format_ = nullptr;
 };
 
-class FakeDirectInput final : public IDirectInput8A {
+class FakeDirectInput final : public IDirectInput8A, Object {
   public:
     HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A* device,
                                            LPUNKNOWN outer) override;
     HRESULT STDMETHODCALLTYPE EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback,
                                           LPVOID context, DWORD flags) override;
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = ref_.Drop();
-        Log(NewRecord(DiCall::Release, kDirectInput), static_cast<HRESULT>(left));
-        return left;
-    }
-
-  private:
-    RefCount ref_;
+    ULONG STDMETHODCALLTYPE Release() override { return Drop(kDirectInput); }
 };
 
 std::vector<std::unique_ptr<FakeDevice>> g_devices;
 std::vector<std::unique_ptr<FakeDirectInput>> g_interfaces;
 
 int DeviceForGuid(const GUID& instance) {
-    if (SameGuid(instance, GUID_SysKeyboard)) return kKeyboard;
+    if (std::memcmp(&instance, &GUID_SysKeyboard, sizeof(GUID)) == 0) return kKeyboard;
     for (size_t i = 0; i < g_dinput.joysticks.size(); ++i) {
-        if (SameGuid(instance, g_dinput.joysticks[i].instance)) return static_cast<int>(i);
+        if (std::memcmp(&instance, &g_dinput.joysticks[i].instance, sizeof(GUID)) == 0) {
+            return static_cast<int>(i);
+        }
     }
-    return kAnyDevice;  // no such device
+    return kAnyDevice;
 }
 
+void Created() {
+    ++g_dinput.objects_created;
+    ++g_dinput.objects_live;
+}
+
+// As COM does, the out pointer is null unless an object is handed out.
 HRESULT FakeDirectInput::CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A* device,
                                       LPUNKNOWN outer) {
-    int which = DeviceForGuid(instance);
+    const int which = DeviceForGuid(instance);
     DiCallRecord r = NewRecord(DiCall::CreateDevice, which);
     r.guid = instance;
     r.outer = outer;
-    HRESULT hr;
-    if (!device) return Log(r, DIERR_INVALIDPARAM);
     *device = nullptr;
-    if (ref_.Gone()) return Log(r, E_FAIL);
-    if (TakeFault(DiCall::CreateDevice, which, &hr)) return Log(r, hr);
+    // An instance no test attached is a device the system doesn't have.
     if (which == kAnyDevice) return Log(r, DIERR_DEVICENOTREG);
-    if (outer) return Log(r, E_NOINTERFACE);
+    HRESULT result = Answer(r);
+    if (result != DI_OK) return result;
     g_devices.push_back(std::make_unique<FakeDevice>(which));
-    ++g_dinput.objects_created;
-    ++g_dinput.objects_live;
+    Created();
     *device = g_devices.back().get();
-    return Log(r, DI_OK);
+    return result;
 }
 
+// Offers the attached controllers, whatever the class and flags ask for: they are in the
+// record.
 HRESULT FakeDirectInput::EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback,
                                      LPVOID context, DWORD flags) {
     DiCallRecord r = NewRecord(DiCall::EnumDevices, kDirectInput);
     r.value = device_class;
     r.flags = flags;
-    HRESULT hr;
-    if (ref_.Gone()) return Log(r, E_FAIL);
-    if (TakeFault(DiCall::EnumDevices, kDirectInput, &hr)) return Log(r, hr);
-    if (!callback) return Log(r, DIERR_INVALIDPARAM);
-    Log(r, DI_OK);
-    DIDEVICEINSTANCEA instance;
-    if (device_class == DI8DEVCLASS_ALL || device_class == DI8DEVCLASS_KEYBOARD) {
+    HRESULT result = Answer(r);
+    if (result != DI_OK) return result;
+    for (const DiJoystick& joystick : g_dinput.joysticks) {
+        DIDEVICEINSTANCEA instance;
         std::memset(&instance, 0, sizeof instance);
         instance.dwSize = sizeof instance;
-        instance.guidInstance = GUID_SysKeyboard;
-        instance.dwDevType = DI8DEVCLASS_KEYBOARD;
-        if (callback(&instance, context) == DIENUM_STOP) return DI_OK;
+        instance.guidInstance = joystick.instance;
+        instance.dwDevType = DI8DEVCLASS_GAMECTRL;
+        if (callback(&instance, context) == DIENUM_STOP) break;
     }
-    if (device_class == DI8DEVCLASS_ALL || device_class == DI8DEVCLASS_GAMECTRL) {
-        // Index, not iterator: a callback may attach more controllers.
-        for (size_t i = 0; i < g_dinput.joysticks.size(); ++i) {
-            std::memset(&instance, 0, sizeof instance);
-            instance.dwSize = sizeof instance;
-            instance.guidInstance = g_dinput.joysticks[i].instance;
-            instance.dwDevType = DI8DEVCLASS_GAMECTRL;
-            if (callback(&instance, context) == DIENUM_STOP) break;
-        }
-    }
-    return DI_OK;
+    return result;
 }
 
 }  // namespace
@@ -354,14 +238,12 @@ void reset_dinput() {
 
 int AttachJoystick(int axes) {
     DiJoystick joystick;
-    int index = static_cast<int>(g_dinput.joysticks.size());
+    const int index = static_cast<int>(g_dinput.joysticks.size());
     joystick.instance = {0x4A6F7900u + static_cast<uint32_t>(index),
                          0x0001,
                          0x11CF,
                          {0x80, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(index)}};
-    for (int i = 0; i < axes; ++i) {
-        joystick.axes.push_back({DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(i), kDefaultMin, kDefaultMax});
-    }
+    for (int i = 0; i < axes; ++i) joystick.axes.push_back(DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(i));
     joystick.state.rgdwPOV[0] = 0xFFFFFFFFu;
     g_dinput.joysticks.push_back(joystick);
     return index;
@@ -385,8 +267,6 @@ int CountCalls(DiCall call, int device) {
 
 }  // namespace fake
 
-using fake::g_dinput;
-
 HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* out,
                                   LPUNKNOWN outer) {
     fake::DiCallRecord r = fake::NewRecord(fake::DiCall::Create, fake::kDirectInput);
@@ -394,17 +274,11 @@ HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid,
     r.value = version;
     r.guid = iid;
     r.outer = outer;
-    HRESULT hr;
-    if (!out) return fake::Log(r, DIERR_INVALIDPARAM);
     *out = nullptr;
-    if (fake::TakeFault(fake::DiCall::Create, fake::kDirectInput, &hr)) return fake::Log(r, hr);
-    if (version < 0x0800) return fake::Log(r, DIERR_OLDDIRECTINPUTVERSION);
-    if (version > 0x0800) return fake::Log(r, DIERR_BETADIRECTINPUTVERSION);
-    if (!fake::SameGuid(iid, IID_IDirectInput8A)) return fake::Log(r, E_NOINTERFACE);
-    if (outer) return fake::Log(r, E_NOINTERFACE);
+    HRESULT result = fake::Log(r, fake::Scripted(r.call, r.device));
+    if (result != DI_OK) return result;
     fake::g_interfaces.push_back(std::make_unique<fake::FakeDirectInput>());
-    ++g_dinput.objects_created;
-    ++g_dinput.objects_live;
+    fake::Created();
     *out = static_cast<IDirectInput8A*>(fake::g_interfaces.back().get());
-    return fake::Log(r, DI_OK);
+    return result;
 }

@@ -1,6 +1,8 @@
-// Test controls of the DirectInput 8 stand-in: attach controllers with their axes, feed
-// the states the next reads hand out, fail chosen calls, and see every call with its
-// arguments and every object still referenced.
+// Test controls of the DirectInput 8 stand-in. It models nothing of DirectInput: it
+// records every call with its arguments, answers each with the result a test scripted
+// (DI_OK unless told otherwise), offers the controllers a test attached, and hands out the
+// readings a test set. It also counts the objects still referenced, so a test sees what
+// the code forgot to give back.
 #pragma once
 
 #include <vector>
@@ -26,7 +28,7 @@ enum class DiCall {
 
 // Which device a call concerns: an attached controller by its index (0, 1, ...), the
 // system keyboard, or the DirectInput object itself. CreateDevice concerns the device
-// being created.
+// being created; kAnyDevice there is an instance no test attached.
 constexpr int kDirectInput = -2;
 constexpr int kKeyboard = -1;
 constexpr int kAnyDevice = -3;
@@ -46,32 +48,27 @@ struct DiCallRecord {
     DIPROPRANGE range;           // SetProperty: the range as handed in
 };
 
-// A fault: the matching call does nothing and returns `result`, after `skip` matching
-// calls went through, for `times` calls in a row (-1: for ever).
+// A scripted result: the matching call does nothing and returns `result` (a failure, or a
+// success code other than DI_OK), after `skip` matching calls went through, for `times`
+// calls in a row (-1: for ever). The first matching entry that still applies wins.
 struct DiFault {
     DiCall call;
-    int device;
+    int device;  // or kAnyDevice
     HRESULT result;
     int times;
     int skip;
 };
 
-struct DiAxis {
-    DWORD type;  // the object's type word, as EnumObjects reports it
-    LONG min;
-    LONG max;
-};
-
 struct DiJoystick {
     GUID instance;
-    std::vector<DiAxis> axes;
-    bool polled = false;  // Poll reports DI_OK rather than DI_NOEFFECT
-    DIJOYSTATE state{};   // what the next read hands out
+    std::vector<DWORD> axes;  // the type words EnumObjects hands out, in order
+    DIJOYSTATE state{};       // what every read hands out
 };
 
 struct DinputState {
-    std::vector<DiJoystick> joysticks;  // attached, in enumeration order
-    BYTE keys[256] = {};                // what the keyboard's next read hands out
+    // Set by tests.
+    std::vector<DiJoystick> joysticks;  // what EnumDevices offers, in this order
+    BYTE keys[256] = {};                // what every read of the keyboard hands out
     std::vector<DiFault> faults;
 
     // What the code did.
@@ -85,10 +82,9 @@ struct DinputState {
 DinputState& dinput();
 void reset_dinput();
 
-// Attaches one more controller with `axes` axes, each at the default range 0 to 65535.
-// Returns its index.
+// Attaches one more controller with `axes` axes and a centred hat. Returns its index.
 int AttachJoystick(int axes);
-// The matching call fails with `result`: see DiFault.
+// The matching call returns `result`: see DiFault.
 void Fail(DiCall call, int device, HRESULT result, int times = 1, int skip = 0);
 // The calls made, in order, restricted to one kind and device.
 std::vector<DiCallRecord> CallsOf(DiCall call, int device = kAnyDevice);

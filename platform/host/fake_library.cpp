@@ -13,20 +13,6 @@ LibraryState g_library;
 // The one module the stand-in hands out, away from null and the small integers.
 const HMODULE kDinput8 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x6D400000));
 
-const std::u16string kDinput8Name = u"dinput8.dll";
-
-std::u16string Lower(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return text;
-}
-
-bool IsSystemDinput8(const std::u16string& name, DWORD flags) {
-    if (flags & LOAD_LIBRARY_SEARCH_SYSTEM32) return Lower(name) == kDinput8Name;
-    return Lower(name) == Lower(g_library.system_folder + u"\\" + kDinput8Name);
-}
-
 }  // namespace
 
 LibraryState& library() {
@@ -46,7 +32,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
     HMODULE result = nullptr;
     if ((flags & LOAD_LIBRARY_SEARCH_SYSTEM32) && g_library.refuse_search_flag) {
         SetLastError(ERROR_INVALID_PARAMETER);
-    } else if (g_library.refuse_load || !fake::IsSystemDinput8(text, flags)) {
+    } else if (g_library.refuse_load) {
         SetLastError(ERROR_MOD_NOT_FOUND);
     } else {
         result = fake::kDinput8;
@@ -68,10 +54,7 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) {
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     g_library.procedures.push_back(name ? name : "");
-    if (module != fake::kDinput8 || g_library.loaded == 0 || g_library.lacks_entry || !name ||
-        std::strcmp(name, "DirectInput8Create") != 0) {
-        return nullptr;
-    }
+    if (module != fake::kDinput8 || g_library.loaded == 0 || g_library.lacks_entry) return nullptr;
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DirectInput8Create));
 }
 

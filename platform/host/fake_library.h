@@ -1,9 +1,8 @@
-// Test controls of the DLL-loading stand-in. It has one system folder holding one DLL,
-// dinput8.dll, whose DirectInput8Create is the DirectInput stand-in's. A load succeeds
-// for "dinput8.dll" with LOAD_LIBRARY_SEARCH_SYSTEM32, or for the DLL's full path in the
-// system folder; any other name or search is a DLL the system folder doesn't hold, and
-// fails with ERROR_MOD_NOT_FOUND. Tests can refuse the search flag (as Windows 7 does
-// without its loader update) or every load, and see each call and what is still loaded.
+// Test controls of the DLL-loading stand-in. Every load succeeds and hands out the one
+// module there is, whose every procedure is the DirectInput stand-in's DirectInput8Create;
+// the names, flags and procedures asked for are recorded for the tests to check. Tests can
+// refuse the search flag (as Windows 7 does without its loader update) or every load, take
+// the entry away, and see what is still loaded.
 #pragma once
 
 #include <functional>
@@ -27,7 +26,7 @@ struct LibraryState {
     std::u16string system_folder = u"C:\\Windows\\system32";
     bool refuse_search_flag = false;  // LOAD_LIBRARY_SEARCH_SYSTEM32 fails, ERROR_INVALID_PARAMETER
     bool refuse_load = false;         // every load fails, ERROR_MOD_NOT_FOUND
-    bool lacks_entry = false;         // GetProcAddress finds no DirectInput8Create
+    bool lacks_entry = false;         // GetProcAddress finds nothing
     std::function<void()> on_load;    // called inside every successful load
     std::function<void()> on_free;    // called inside every FreeLibrary that unloads
 

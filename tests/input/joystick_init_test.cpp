@@ -40,16 +40,11 @@ TEST_F(JoystickInit, AxisThatRefusesTheRangeStopsTheAxisEnumeration) {
     fake::Fail(DiCall::SetProperty, 0, DIERR_UNSUPPORTED, 1, /*skip=*/1);
 
     EXPECT_EQ(input.joy[0].InitJoystick(TestWindow()), 1);
-    EXPECT_EQ(fake::CountCalls(DiCall::SetProperty, 0), 2);
-    const auto& axes = fake::dinput().joysticks[0].axes;
-    EXPECT_EQ(axes[0].min, -1024);
-    EXPECT_EQ(axes[0].max, 1024);
-    for (size_t a = 1; a < axes.size(); ++a) {
-        EXPECT_EQ(axes[a].min, 0) << a;
-        EXPECT_EQ(axes[a].max, 65535) << a;
-    }
-    EXPECT_EQ(fake::CountCalls(DiCall::Poll, 0), 1);
-    EXPECT_EQ(fake::CountCalls(DiCall::Acquire, 0), 1);
+    const auto ranges = fake::CallsOf(DiCall::SetProperty, 0);
+    ASSERT_EQ(ranges.size(), 2u) << "no axis asked after the one that refused";
+    EXPECT_EQ(ranges[0].range.diph.dwObj, fake::dinput().joysticks[0].axes[0]);
+    EXPECT_EQ(ranges[1].range.diph.dwObj, fake::dinput().joysticks[0].axes[1]);
+    EXPECT_EQ(CallKinds(0).back(), DiCall::Poll) << "the set-up goes on";
 }
 
 TEST_F(JoystickInit, ControllerWithoutAxesIsSetUp) {
@@ -62,7 +57,7 @@ TEST_F(JoystickInit, ControllerWithoutAxesIsSetUp) {
 // reported lost, but never more than kAcquireAttempts times.
 struct AcquireCase {
     const char* name;
-    bool poll_succeeds;  // otherwise it fails: the controller was never acquired
+    HRESULT poll;
     HRESULT acquire_fault;
     int fault_times;
     int expect_acquires;
@@ -70,18 +65,19 @@ struct AcquireCase {
 
 TEST_F(JoystickInit, AcquireRetryAfterFailedPollIsBounded) {
     const AcquireCase cases[] = {
-        {"poll succeeds: no acquire", true, DI_OK, 0, 0},
-        {"first acquire succeeds", false, DI_OK, 0, 1},
-        {"input lost three times", false, DIERR_INPUTLOST, 3, 4},
-        {"input lost until the last try", false, DIERR_INPUTLOST, kAcquireAttempts - 1,
+        {"poll succeeds: no acquire", DI_OK, DI_OK, 0, 0},
+        {"poll succeeds, nothing new to read", DI_NOEFFECT, DI_OK, 0, 0},
+        {"first acquire succeeds", DIERR_NOTACQUIRED, DI_OK, 0, 1},
+        {"input lost three times", DIERR_NOTACQUIRED, DIERR_INPUTLOST, 3, 4},
+        {"input lost until the last try", DIERR_INPUTLOST, DIERR_INPUTLOST, kAcquireAttempts - 1,
          kAcquireAttempts},
-        {"input lost for ever", false, DIERR_INPUTLOST, -1, kAcquireAttempts},
-        {"another failure is not retried", false, DIERR_OTHERAPPHASPRIO, -1, 1},
+        {"input lost for ever", DIERR_NOTACQUIRED, DIERR_INPUTLOST, -1, kAcquireAttempts},
+        {"another failure is not retried", DIERR_NOTACQUIRED, DIERR_OTHERAPPHASPRIO, -1, 1},
     };
     for (const AcquireCase& c : cases) {
         SCOPED_TRACE(c.name);
         Open(2);
-        if (c.poll_succeeds) fake::Fail(DiCall::Poll, 0, DI_OK);
+        if (c.poll != DI_OK) fake::Fail(DiCall::Poll, 0, c.poll);
         if (c.fault_times != 0) fake::Fail(DiCall::Acquire, 0, c.acquire_fault, c.fault_times);
 
         EXPECT_EQ(input.joy[0].InitJoystick(TestWindow()), 1);

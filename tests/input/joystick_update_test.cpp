@@ -1,4 +1,6 @@
-// Turning a controller's reading into buttons, directions and axes.
+// Turning a controller's reading into buttons, directions and axes, and reading it.
+#include <cstring>
+
 #include "di_fixture.h"
 
 using fake::DiCall;
@@ -26,11 +28,30 @@ class JoystickUpdate : public DiTest {
     }
 };
 
-TEST_F(JoystickUpdate, ButtonsFollowTheFirstSixteenButtonBytes) {
+// The logical buttons a reading holds down, by number.
+std::vector<int> Down(const DIJOYSTATE& state) {
+    BYTE down[kLogicalButtons];
+    std::memset(down, 0xAA, sizeof down);  // every entry must be set
+    JoystickButtons(state, down);
+    std::vector<int> numbers;
+    for (int i = 0; i < kLogicalButtons; ++i) {
+        EXPECT_LE(down[i], 1) << "button " << i;
+        if (down[i]) numbers.push_back(i);
+    }
+    return numbers;
+}
+
+DIJOYSTATE Centred() {
+    DIJOYSTATE state = {};
+    state.rgdwPOV[0] = 0xFFFFFFFFu;
+    return state;
+}
+
+TEST(JoystickButtons, FollowTheFirstSixteenButtonBytes) {
     struct Case {
         int button;
         BYTE value;
-        std::vector<int> held;
+        std::vector<int> down;
     };
     const Case cases[] = {
         {0, 0x80, {0}},   {7, 0x80, {7}},
@@ -40,19 +61,17 @@ TEST_F(JoystickUpdate, ButtonsFollowTheFirstSixteenButtonBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        Feed() = DIJOYSTATE{};
-        Feed().rgdwPOV[0] = 0xFFFFFFFFu;
-        Feed().rgbButtons[c.button] = c.value;
-        joy().Update();
-        EXPECT_EQ(Held(), c.held);
+        DIJOYSTATE state = Centred();
+        state.rgbButtons[c.button] = c.value;
+        EXPECT_EQ(Down(state), c.down);
     }
 }
 
-TEST_F(JoystickUpdate, HatGivesDirectionsOnlyAtListedAngles) {
+TEST(JoystickButtons, HatGivesDirectionsOnlyAtListedAngles) {
     const int U = kButtonUp, D = kButtonDown, L = kButtonLeft, R = kButtonRight;
     struct Case {
         DWORD pov;
-        std::vector<int> held;
+        std::vector<int> down;
     };
     const Case cases[] = {
         {0xFFFFFFFFu, {}},  // centred
@@ -66,21 +85,20 @@ TEST_F(JoystickUpdate, HatGivesDirectionsOnlyAtListedAngles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pov);
-        Feed() = DIJOYSTATE{};
-        Feed().rgdwPOV[0] = c.pov;
-        joy().Update();
-        EXPECT_EQ(Held(), c.held);
+        DIJOYSTATE state = {};
+        state.rgdwPOV[0] = c.pov;
+        EXPECT_EQ(Down(state), c.down);
     }
 }
 
-TEST_F(JoystickUpdate, OnlyTheFirstHatCounts) {
-    Feed().rgdwPOV[1] = 0;
-    Feed().rgdwPOV[2] = 9000;
-    joy().Update();
-    EXPECT_EQ(Held(), std::vector<int>{});
+TEST(JoystickButtons, OnlyTheFirstHatCounts) {
+    DIJOYSTATE state = Centred();
+    state.rgdwPOV[1] = 0;
+    state.rgdwPOV[2] = 9000;
+    EXPECT_EQ(Down(state), std::vector<int>{});
 }
 
-TEST_F(JoystickUpdate, AxesAreTheLow16BitsOfXYRxRy) {
+TEST(JoystickAxes, AreTheLow16BitsOfXYRxRy) {
     struct Case {
         LONG x, y, rx, ry;
         short axis[4];
@@ -91,15 +109,16 @@ TEST_F(JoystickUpdate, AxesAreTheLow16BitsOfXYRxRy) {
         {-65536, 65535, 0x10000, -32769, {0, -1, 0, 32767}},
     };
     for (const Case& c : cases) {
-        Feed() = DIJOYSTATE{};
-        Feed().lX = c.x;
-        Feed().lY = c.y;
-        Feed().lRx = c.rx;
-        Feed().lRy = c.ry;
-        Feed().lZ = 111;  // neither Z nor Rz is an analog value
-        Feed().lRz = 222;
-        joy().Update();
-        for (int i = 0; i < kAxes; ++i) EXPECT_EQ(joy().axis[i], c.axis[i]) << c.x << " axis " << i;
+        DIJOYSTATE state = Centred();
+        state.lX = c.x;
+        state.lY = c.y;
+        state.lRx = c.rx;
+        state.lRy = c.ry;
+        state.lZ = 111;  // neither Z nor Rz is an analog value
+        state.lRz = 222;
+        short axis[kAxes];
+        JoystickAxes(state, axis);
+        for (int i = 0; i < kAxes; ++i) EXPECT_EQ(axis[i], c.axis[i]) << c.x << " axis " << i;
     }
 }
 

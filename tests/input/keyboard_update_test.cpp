@@ -1,4 +1,4 @@
-// Turning the keyboard's state into buttons and directions.
+// Turning the keyboard's state into buttons and directions, and reading it.
 #include <cstring>
 
 #include "di_fixture.h"
@@ -31,28 +31,38 @@ class KeyboardUpdate : public DiTest {
     }
 };
 
-TEST_F(KeyboardUpdate, KeyTable) {
+// The logical buttons a keyboard state with `codes` at `value` holds down, by number.
+std::vector<int> Down(const std::vector<int>& codes, BYTE value = 0x80) {
+    BYTE keys[256] = {};
+    for (int code : codes) keys[code] = value;
+    BYTE down[kLogicalButtons];
+    std::memset(down, 0xAA, sizeof down);  // every entry must be set
+    KeyboardButtons(keys, down);
+    std::vector<int> numbers;
+    for (int i = 0; i < kLogicalButtons; ++i) {
+        EXPECT_LE(down[i], 1) << "button " << i;
+        if (down[i]) numbers.push_back(i);
+    }
+    return numbers;
+}
+
+TEST(KeyboardButtons, KeyTable) {
     const int kKeys[] = {DIK_Z,        DIK_X,      DIK_A,      DIK_S,   DIK_LCONTROL,
                          DIK_RCONTROL, DIK_LSHIFT, DIK_RSHIFT, DIK_TAB, DIK_RETURN};
     for (int button = 0; button < 10; ++button) {
         SCOPED_TRACE(button);
-        Feed({kKeys[button]});
-        input.kb.Update();
-        EXPECT_EQ(Held(), std::vector<int>{button});
-        Feed({kKeys[button]}, 0x01);  // any nonzero byte holds a button
-        input.kb.Update();
-        EXPECT_EQ(Held(), std::vector<int>{button});
+        EXPECT_EQ(Down({kKeys[button]}), std::vector<int>{button});
+        // Any nonzero byte holds a button.
+        EXPECT_EQ(Down({kKeys[button]}, 0x01), std::vector<int>{button});
     }
-    Feed({DIK_ESCAPE, DIK_UP - 1, 0xFF});
-    input.kb.Update();
-    EXPECT_EQ(Held(), std::vector<int>{});
+    EXPECT_EQ(Down({DIK_ESCAPE, DIK_UP - 1, 0xFF}), std::vector<int>{});
 }
 
-TEST_F(KeyboardUpdate, ArrowsGiveDirectionsAndOppositesCancel) {
+TEST(KeyboardButtons, ArrowsGiveDirectionsAndOppositesCancel) {
     const int U = kButtonUp, D = kButtonDown, L = kButtonLeft, R = kButtonRight;
     struct Case {
         std::vector<int> keys;
-        std::vector<int> held;
+        std::vector<int> down;
     };
     const Case cases[] = {
         {{DIK_UP}, {U}},
@@ -67,24 +77,23 @@ TEST_F(KeyboardUpdate, ArrowsGiveDirectionsAndOppositesCancel) {
         {{DIK_UP, DIK_DOWN, DIK_LEFT, DIK_RIGHT}, {}},
     };
     for (const Case& c : cases) {
-        std::memset(fake::dinput().keys, 0, 256);
-        for (int k : c.keys) fake::dinput().keys[k] = 0x80;
-        input.kb.Update();
-        EXPECT_EQ(Held(), c.held) << "first key " << c.keys[0] << ", " << c.keys.size() << " keys";
+        EXPECT_EQ(Down(c.keys), c.down)
+            << "first key " << c.keys[0] << ", " << c.keys.size() << " keys";
     }
 }
 
-TEST_F(KeyboardUpdate, ArrowNeedsTheDownBit) {
-    Feed({DIK_UP, DIK_LEFT}, 0x7F);
-    input.kb.Update();
-    EXPECT_EQ(Held(), std::vector<int>{});
+TEST(KeyboardButtons, ArrowNeedsTheDownBit) {
+    EXPECT_EQ(Down({DIK_UP, DIK_LEFT}, 0x7F), std::vector<int>{});
 }
 
-TEST_F(KeyboardUpdate, ButtonsTenToFifteenNeverGoDown) {
-    std::memset(fake::dinput().keys, 0x80, 256);
-    fake::dinput().keys[0] = 0;  // no key sets byte 0
-    input.kb.Update();
-    EXPECT_EQ(Held(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+TEST(KeyboardButtons, ButtonsTenToFifteenNeverGoDown) {
+    BYTE keys[256];
+    std::memset(keys, 0x80, sizeof keys);
+    keys[0] = 0;  // no key sets byte 0
+    BYTE down[kLogicalButtons];
+    KeyboardButtons(keys, down);
+    for (int i = 10; i < kDeviceButtons; ++i) EXPECT_EQ(down[i], 0) << "button " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(down[i], 1) << "button " << i;
 }
 
 TEST_F(KeyboardUpdate, LeavesTheAxesAlone) {

@@ -106,11 +106,12 @@ TEST_F(Manager, ConfiguresEveryControllerAndEveryAxis) {
 
     for (int j = 0; j < 2; ++j) {
         SCOPED_TRACE(j);
-        const std::vector<DiCall> expected = {DiCall::CreateDevice, DiCall::SetDataFormat,
-                                              DiCall::SetCooperativeLevel, DiCall::EnumObjects};
-        std::vector<DiCall> kinds = CallKinds(j);
-        ASSERT_GE(kinds.size(), expected.size());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kinds.begin()));
+        const fake::DiJoystick& stick = fake::dinput().joysticks[static_cast<size_t>(j)];
+        std::vector<DiCall> expected = {DiCall::CreateDevice, DiCall::SetDataFormat,
+                                        DiCall::SetCooperativeLevel, DiCall::EnumObjects};
+        expected.insert(expected.end(), stick.axes.size(), DiCall::SetProperty);
+        expected.push_back(DiCall::Poll);  // answered: nothing to acquire
+        EXPECT_EQ(CallKinds(j), expected);
 
         auto format = fake::CallsOf(DiCall::SetDataFormat, j);
         ASSERT_EQ(format.size(), 1u);
@@ -123,23 +124,18 @@ TEST_F(Manager, ConfiguresEveryControllerAndEveryAxis) {
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_EQ(objects[0].flags, DIDFT_AXIS);
 
-        const fake::DiJoystick& stick = fake::dinput().joysticks[static_cast<size_t>(j)];
         auto ranges = fake::CallsOf(DiCall::SetProperty, j);
-        ASSERT_EQ(ranges.size(), stick.axes.size()) << "one range per axis and nothing else";
+        ASSERT_EQ(ranges.size(), stick.axes.size()) << "one range per axis";
         for (size_t a = 0; a < ranges.size(); ++a) {
             const DIPROPRANGE& r = ranges[a].range;
             EXPECT_EQ(ranges[a].property, &DIPROP_RANGE);
             EXPECT_EQ(r.diph.dwSize, 24u);
             EXPECT_EQ(r.diph.dwHeaderSize, 16u);
             EXPECT_EQ(r.diph.dwHow, static_cast<DWORD>(DIPH_BYID));
-            EXPECT_EQ(r.diph.dwObj, stick.axes[a].type);
+            EXPECT_EQ(r.diph.dwObj, stick.axes[a]);
             EXPECT_EQ(r.lMin, -1024);
             EXPECT_EQ(r.lMax, 1024);
-            EXPECT_EQ(stick.axes[a].min, -1024);
-            EXPECT_EQ(stick.axes[a].max, 1024);
         }
-        // Never acquired before, so the first poll fails and the controller is acquired.
-        EXPECT_EQ(fake::CountCalls(DiCall::Acquire, j), 1);
     }
 }
 
@@ -242,7 +238,7 @@ TEST_F(Manager, ControllerWhoseConfigurationFailsKeepsItsSlot) {
         EXPECT_EQ(input.Init(TestInstance(), TestWindow(), 1), 1);
         EXPECT_EQ(input.count, 2);
         EXPECT_EQ(CallKinds(0), c.expected);
-        EXPECT_EQ(fake::CountCalls(DiCall::Acquire, 1), 1) << "the other one is set up fully";
+        EXPECT_EQ(fake::CountCalls(DiCall::Poll, 1), 1) << "the other one is set up fully";
 
         input.Release();
         EXPECT_EQ(fake::CountCalls(DiCall::Release, 0), 1);

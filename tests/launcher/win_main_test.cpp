@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -21,18 +22,12 @@
 #include "launcher/launcher_texts.h"
 #include "resources/resource_ids.h"
 #include "tests/support/host_warning.h"
+#include "tests/support/sample_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The file written after a first run and the start button: the High preset as the dialog
-// stores it.
-const char kHighFile[] =
-    "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=1\r\nVSYNC=1\r\nDEPTH_24=1\r\n"
-    "PLAYER1_PAD=0\r\nPLAYER2_PAD=1\r\nPAD1_A=1\r\nPAD1_B=2\r\nPAD1_X=3\r\nPAD1_START=8\r\n"
-    "PAD2_A=1\r\nPAD2_B=2\r\nPAD2_X=3\r\nPAD2_START=8\r\nDRAW_EDGE=1\r\nDRAW_EFFECT=1\r\n"
-    "SOUND=1\r\nSYSTEM=0\r\n";
 // A file of this version with the joysticks' Y, L and R set, which the game has no use for.
 const char kSavedFile[] =
     "VER=KAZ7\r\nWINDOW_MODE=1\r\nRESO=1\r\nFULLSCREEN_R8G8B8=0\r\nVSYNC=1\r\nDEPTH_24=0\r\n"
@@ -71,54 +66,109 @@ void SameDeviceThenExit(HWND dialog) {
     fake::Press(dialog, IDC_EXIT);
 }
 
+// One run of the launcher: the game folder before it, the player at the dialog, and what
+// the run must leave. Built by name, from Launch(name, player) on; what a row does not say
+// is a plain folder holding the game and no settings file, where nothing is written,
+// nothing started and the exit code is 0.
 struct Scenario {
     const char* name;
-    const char* ini;      // the file before the run; nullptr: none
-    bool ini_unwritable;  // "kaz7.ini" is a folder: it can be neither read nor written
-    bool game_present;    // "kaz7.exe" beside the launcher
-    bool system_refuses;  // the system refuses to start any program
-    bool long_folder;     // the launcher's folder path is far longer than 256 bytes
     void (*player)(HWND dialog);
-    int exit_code;
-    const char* file_after;  // nullptr: as it was (or still none)
-    const char* warning;     // the launcher's own message box, or nullptr
-    bool game_started;
+    std::optional<std::string> ini = std::nullopt;  // the file before the run; none: no file
+    bool ini_unwritable = false;  // "kaz7.ini" is a folder: it can be neither read nor written
+    bool game_present = true;     // "kaz7.exe" beside the launcher
+    bool system_refuses = false;  // the system refuses to start any program
+    bool long_folder = false;     // the launcher's folder path is far longer than 256 bytes
     // The game folder's own name (UTF-8, as host paths are); nullptr: a plain one.
     const char* folder_name = nullptr;
+    int exit_code = 0;
+    std::optional<std::string> file_after = std::nullopt;  // none: as it was (or still none)
+    const char* warning = nullptr;  // the launcher's own message box, or nullptr
+    bool game_started = false;
+
+    Scenario& Given(std::string file) {
+        ini = std::move(file);
+        return *this;
+    }
+    Scenario& SettingsFileIsAFolder() {
+        ini_unwritable = true;
+        return *this;
+    }
+    Scenario& WithoutGame() {
+        game_present = false;
+        return *this;
+    }
+    Scenario& SystemRefusesPrograms() {
+        system_refuses = true;
+        return *this;
+    }
+    Scenario& InLongFolder() {
+        long_folder = true;
+        return *this;
+    }
+    Scenario& InFolder(const char* name_utf8) {
+        folder_name = name_utf8;
+        return *this;
+    }
+    Scenario& Saves(std::string file) {
+        file_after = std::move(file);
+        return *this;
+    }
+    Scenario& StartsGame() {
+        game_started = true;
+        return *this;
+    }
+    // The run ends with -1 and the launcher's own warning.
+    Scenario& Warns(const char* text) {
+        exit_code = -1;
+        warning = text;
+        return *this;
+    }
 };
+
+Scenario Launch(const char* name, void (*player)(HWND dialog)) {
+    return Scenario{name, player};
+}
 
 const Scenario kScenarios[] = {
     // Leaving the dialog any other way than by the start button writes and starts nothing.
-    {"exit", kSavedFile, false, true, false, false, PressExit, 0, nullptr, nullptr, false},
-    {"cancel", kSavedFile, false, true, false, false, PressCancel, 0, nullptr, nullptr, false},
-    {"first run, exit", nullptr, false, true, false, false, PressExit, 0, nullptr, nullptr, false},
-    {"first run, cancel", nullptr, false, true, false, false, PressCancel, 0, nullptr, nullptr,
-     false},
-    {"High, then exit", kSavedFile, false, true, false, false, HighThenExit, 0, nullptr, nullptr,
-     false},
-    {"failed check, then exit", kSavedFile, false, true, false, false, SameDeviceThenExit, 0,
-     nullptr, nullptr, false},
+    Launch("exit", PressExit).Given(kSavedFile),
+    Launch("cancel", PressCancel).Given(kSavedFile),
+    Launch("first run, exit", PressExit),
+    Launch("first run, cancel", PressCancel),
+    Launch("High, then exit", HighThenExit).Given(kSavedFile),
+    Launch("failed check, then exit", SameDeviceThenExit).Given(kSavedFile),
     // The start button: saved, then started.
-    {"first run, start", nullptr, false, true, false, false, PressStart, 0, kHighFile, nullptr,
-     true},
-    {"other version, start", kOtherVersion, false, true, false, false, PressStart, 0, kHighFile,
-     nullptr, true},
-    {"saved file, start", kSavedFile, false, true, false, false, PressStart, 0,
-     kSavedFileAfterStart, nullptr, true},
-    {"long folder, start", nullptr, false, true, false, true, PressStart, 0, kHighFile, nullptr,
-     true},
+    Launch("first run, start", PressStart).Saves(samples::HighFile()).StartsGame(),
+    Launch("other version, start", PressStart)
+        .Given(kOtherVersion)
+        .Saves(samples::HighFile())
+        .StartsGame(),
+    Launch("saved file, start", PressStart)
+        .Given(kSavedFile)
+        .Saves(kSavedFileAfterStart)
+        .StartsGame(),
+    Launch("long folder, start", PressStart).InLongFolder().Saves(samples::HighFile()).StartsGame(),
     // Names that no single ANSI code page holds: the W calls carry them whole.
-    {"non-ANSI folder, start", kSavedFile, false, true, false, false, PressStart, 0,
-     kSavedFileAfterStart, nullptr, true, "Café ゲーム"},
-    {"non-ANSI folder, exit", kSavedFile, false, true, false, false, PressExit, 0, nullptr, nullptr,
-     false, "Łukasz 𠮷"},
+    Launch("non-ANSI folder, start", PressStart)
+        .InFolder("Café ゲーム")
+        .Given(kSavedFile)
+        .Saves(kSavedFileAfterStart)
+        .StartsGame(),
+    Launch("non-ANSI folder, exit", PressExit).InFolder("Łukasz 𠮷").Given(kSavedFile),
     // What the player is told when it goes wrong.
-    {"settings can't be written", nullptr, true, true, false, false, PressStart, -1, nullptr,
-     kCannotWriteSettings, false},
-    {"no game", kSavedFile, false, false, false, false, PressStart, -1, kSavedFileAfterStart,
-     kCannotStartGame, false},
-    {"game refused", kSavedFile, false, true, true, false, PressStart, -1, kSavedFileAfterStart,
-     kCannotStartGame, false},
+    Launch("settings can't be written", PressStart)
+        .SettingsFileIsAFolder()
+        .Warns(kCannotWriteSettings),
+    Launch("no game", PressStart)
+        .Given(kSavedFile)
+        .WithoutGame()
+        .Saves(kSavedFileAfterStart)
+        .Warns(kCannotStartGame),
+    Launch("game refused", PressStart)
+        .Given(kSavedFile)
+        .SystemRefusesPrograms()
+        .Saves(kSavedFileAfterStart)
+        .Warns(kCannotStartGame),
 };
 
 std::u16string Wide(const std::string& utf8) {
@@ -135,7 +185,7 @@ std::string ReadFile(const std::string& path, bool* exists) {
     return bytes.str();
 }
 
-void WriteFile(const std::string& path, const char* bytes) {
+void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -170,7 +220,7 @@ class WinMainTest : public ::testing::Test {
             for (int i = 0; i < 4; ++i) game += name + "/";
         }
         fs::create_directories(game);
-        if (s.ini) WriteFile(game + "kaz7.ini", s.ini);
+        if (s.ini) WriteFile(game + "kaz7.ini", *s.ini);
         if (s.ini_unwritable) fs::create_directory(game + "kaz7.ini");
         if (s.game_present) WriteFile(game + "kaz7.exe", "game");
         return game;
@@ -218,9 +268,9 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         const std::string after = ReadFile(game + "kaz7.ini", &exists);
         if (s.file_after) {
             EXPECT_TRUE(exists);
-            EXPECT_EQ(after, s.file_after);
+            EXPECT_EQ(after, *s.file_after);
         } else if (s.ini) {
-            EXPECT_EQ(after, s.ini);
+            EXPECT_EQ(after, *s.ini);
         } else {
             EXPECT_FALSE(exists);
         }
@@ -240,7 +290,7 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         }
 
         // Only a saved start reaches the system, and then always with the game's full path.
-        const bool saved_start = s.file_after != nullptr;
+        const bool saved_start = s.file_after.has_value();
         const auto& starts = fake::process().wide_create_process_calls;
         ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
         if (saved_start) {
@@ -288,9 +338,7 @@ TEST_F(WinMainTest, StopsWhenItCannotSettleInItsOwnFolder) {
         fake::reset_process();
         fake::reset_user();
         ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
-        Scenario with_file = {};
-        with_file.ini = kSavedFile;
-        with_file.game_present = true;
+        const Scenario with_file = Launch("settled", PressStart).Given(kSavedFile);
         const std::string game = MakeGameFolder(with_file, 100 + ++index);
         const std::string folder = c.folder_gone ? game + "gone/" : game;
         fake::process().module_path = folder + "config.exe";
