@@ -186,20 +186,21 @@ const RouteCase kRoutes[] = {
 // One run of config.exe with the test DirectInput as the system's: the controllers are
 // open while the dialog is, and given back, DirectInput unloaded, before the process ends.
 void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, int n) {
+    const check::Context context(c.name);
     const std::wstring log = folder + L"\\dinput8-" + std::to_wstring(n) + L".log";
     SetEnvironmentVariableW(L"KAZ7_DINPUT8_LOG", log.c_str());
     SetEnvironmentVariableW(L"KAZ7_ENUM_DELAY_MS", L"200");
     e2e::LauncherSession session;
-    CHECK(session.Start(Narrow(folder + L"\\config.exe"), Narrow(folder)), "%s: started", c.name);
-    CHECK(session.WaitForDialog(120000), "%s: dialog shown", c.name);
+    CHECK(session.Start(Narrow(folder + L"\\config.exe"), Narrow(folder)), "started");
+    CHECK(session.WaitForDialog(120000), "dialog shown");
     for (int waited = 0; waited < 120000; waited += 100) {
         if (Events(log).find("enumerated") != std::string::npos) break;
         Sleep(100);
     }
-    CHECK(session.DialogOpen(), "%s: dialog open after the controllers were opened", c.name);
+    CHECK(session.DialogOpen(), "dialog open after the controllers were opened");
     const std::string open = Events(log);
-    CHECK(open == "loaded created enumerating enumerated ", "%s: while open the log reads \"%s\"",
-          c.name, open.c_str());
+    CHECK(open == "loaded created enumerating enumerated ", "while open the log reads \"%s\"",
+          open.c_str());
     switch (c.route) {
         case Route::Escape:
             session.PressEscape();
@@ -210,15 +211,15 @@ void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, in
         case Route::WarningThenExit:
             session.Select(IDC_PLAYER2_PAD, session.Selection(IDC_PLAYER1_PAD));
             session.PressLater(IDOK);
-            CHECK(session.AnswerMessageBox(120000).found, "%s: warning shown", c.name);
-            CHECK(Events(log) == open, "%s: nothing released by the warning", c.name);
+            CHECK(session.AnswerMessageBox(120000).found, "warning shown");
+            CHECK(Events(log) == open, "nothing released by the warning");
             session.PressLater(IDC_EXIT);
             break;
     }
     DWORD code = 1;
-    CHECK(session.WaitForExit(120000, &code) && code == 0, "%s: ended with 0", c.name);
+    CHECK(session.WaitForExit(120000, &code) && code == 0, "ended with 0");
     const std::string closed = Events(log);
-    CHECK(closed == open + "released unloaded ", "%s: after the close the log reads \"%s\"", c.name,
+    CHECK(closed == open + "released unloaded ", "after the close the log reads \"%s\"",
           closed.c_str());
 }
 
@@ -261,7 +262,10 @@ int main(int argc, char** argv) {
     {
         NativeFirst native_first;
         CHECK(native_first.Set(), "dinput8 set to native first");
-        PlantedDllIsNeverLoaded(folder, argv);
+        {
+            const check::Context context("planted DLL");
+            PlantedDllIsNeverLoaded(folder, argv);
+        }
         std::printf("planted DLL: done\n");
 
         TestDinput8InSystemFolder installed(Wide(argv[4]));
@@ -269,7 +273,7 @@ int main(int argc, char** argv) {
         int n = 0;
         for (const RouteCase& c : kRoutes) {
             ControllersHeldWhileOpen(folder, c, n++);
-            std::printf("%s: done\n", c.name);
+            std::printf("done\n");
         }
     }
     return check::Finish();

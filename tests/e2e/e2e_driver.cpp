@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
 #include "dialog_controls.h"
 #include "game_folder.h"
 #include "launcher_session.h"
 #include "saved_settings.h"
+#include "tests/support/check.h"
 
 namespace e2e {
 namespace {
@@ -161,18 +161,17 @@ SavedSettings LowSaved() {
 }
 
 void ExpectShown(const LauncherSession& run, const ShownSettings& want, const char* when) {
-    std::string at = std::string(" (") + when + ")";
-    E2E_CHECK(run.Checked(kFullscreen) == want.fullscreen, "Fullscreen" + at);
-    E2E_CHECK(run.Checked(kR8G8B8) == want.r8g8b8, "R8G8B8" + at);
-    E2E_CHECK(run.Checked(kVsync) == want.vsync, "Vsync" + at);
-    E2E_CHECK(run.Checked(kDepth24) == want.depth24, "Depth 24bit" + at);
-    E2E_CHECK(run.Checked(kDrawEdge) == want.draw_edge, "Draw Edge" + at);
-    E2E_CHECK(run.Checked(kSound) == want.sound, "Sound" + at);
-    E2E_CHECK_NUM(run.Selection(kPlayer1), want.player1);
-    E2E_CHECK_NUM(run.Selection(kPlayer2), want.player2);
+    CHECK(run.Checked(kFullscreen) == want.fullscreen, "Fullscreen (%s)", when);
+    CHECK(run.Checked(kR8G8B8) == want.r8g8b8, "R8G8B8 (%s)", when);
+    CHECK(run.Checked(kVsync) == want.vsync, "Vsync (%s)", when);
+    CHECK(run.Checked(kDepth24) == want.depth24, "Depth 24bit (%s)", when);
+    CHECK(run.Checked(kDrawEdge) == want.draw_edge, "Draw Edge (%s)", when);
+    CHECK(run.Checked(kSound) == want.sound, "Sound (%s)", when);
+    CHECK_NUM(run.Selection(kPlayer1), want.player1);
+    CHECK_NUM(run.Selection(kPlayer2), want.player2);
     for (int i = 0; i < 4; ++i) {
-        E2E_CHECK_TEXT(ToCp932(run.Text(kPad1[i])), ToCp932(want.pad1[i]));
-        E2E_CHECK_TEXT(ToCp932(run.Text(kPad2[i])), ToCp932(want.pad2[i]));
+        CHECK_TEXT(ToCp932(run.Text(kPad1[i])), ToCp932(want.pad1[i]));
+        CHECK_TEXT(ToCp932(run.Text(kPad2[i])), ToCp932(want.pad2[i]));
     }
 }
 
@@ -189,19 +188,19 @@ void ExpectTemplateTexts(const LauncherSession& run) {
         texts.push_back(control.text);
     }
     const size_t count = sizeof kTemplateTexts / sizeof kTemplateTexts[0];
-    E2E_CHECK_NUM(texts.size(), count);
+    CHECK_NUM(texts.size(), count);
     for (size_t i = 0; i < count && i < texts.size(); ++i) {
-        E2E_CHECK_WIDE(texts[i], kTemplateTexts[i]);
+        CHECK_WIDE(texts[i], kTemplateTexts[i]);
     }
 }
 
 // A warning of the dialog: owned by it, and the dialog stays open after it.
 void ExpectDialogWarning(LauncherSession& run, const char* text) {
     MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
-    if (!E2E_CHECK(box.found, "a warning shows")) return;
-    E2E_CHECK_WIDE(box.text, FromCp932(text));
-    E2E_CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
-    E2E_CHECK(run.DialogOpen(), "the dialog stays open after the warning");
+    if (!CHECK(box.found, "a warning shows")) return;
+    CHECK_WIDE(box.text, FromCp932(text));
+    CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
+    CHECK(run.DialogOpen(), "the dialog stays open after the warning");
 }
 
 // What a scenario does with the dialog. The start button ends most of them.
@@ -225,12 +224,12 @@ void HighThenExit(LauncherSession& run, const GameFolder&) {
 }
 
 void FirstRunStart(LauncherSession& run, const GameFolder&) {
-    E2E_CHECK_WIDE(run.Title(), FromCp932(kTitle));
+    CHECK_WIDE(run.Title(), FromCp932(kTitle));
     ExpectTemplateTexts(run);
     const char* items[3] = {"Keyboard", "Joystick1", "Joystick2"};
     for (int box : {kPlayer1, kPlayer2}) {
-        E2E_CHECK_NUM(run.ItemCount(box), 3);
-        for (int i = 0; i < 3; ++i) E2E_CHECK_TEXT(ToCp932(run.Item(box, i)), items[i]);
+        CHECK_NUM(run.ItemCount(box), 3);
+        for (int i = 0; i < 3; ++i) CHECK_TEXT(ToCp932(run.Item(box, i)), items[i]);
     }
     ExpectShown(run, ShownSettings(), "High preset on a first run");
     run.PressLater(kStart);
@@ -290,14 +289,15 @@ void SameController(LauncherSession& run, const GameFolder& folder) {
     std::string before;
     ReadBytes(folder.GameW() + L"kaz7.ini", &before);
     for (int device : {0, 1, 2}) {
+        const check::Context context(check::Format("both players on device %d", device));
         run.Select(kPlayer1, device);
         run.Select(kPlayer2, device);
         run.PressLater(kStart);
         ExpectDialogWarning(run, kSameController);
     }
     std::string now;
-    E2E_CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
-              "nothing saved while the dialog is open");
+    CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
+          "nothing saved while the dialog is open");
     run.Select(kPlayer1, 0);
     run.Select(kPlayer2, 2);
     run.PressLater(kStart);
@@ -320,6 +320,8 @@ void ButtonRange(LauncherSession& run, const GameFolder&) {
         {kPad2[3], L"x5"}, {kPad2[2], L"1001"},  // read as its first three digits: 100
     };
     for (const Case& c : cases) {
+        const check::Context context(check::Format("button field %d as \"%s\"", c.control,
+                                                   check::PrintableWide(c.text).c_str()));
         std::wstring before = run.Text(c.control);
         run.SetText(c.control, c.text);
         run.PressLater(kStart);
@@ -510,45 +512,45 @@ void ExpectNoStraySettings(const GameFolder& folder) {
     for (const std::wstring& path : FindFiles(folder.RootW(), L"kaz7.ini")) {
         const std::wstring in = path.substr(0, path.rfind(L'\\') + 1);
         const bool decoy = path == folder.ElsewhereW() + L"kaz7.ini";
-        E2E_CHECK(SameFolder(in, folder.GameW()) || decoy,
-                  "no settings file outside the game folder, found " + ToUtf8(path));
+        CHECK(SameFolder(in, folder.GameW()) || decoy,
+              "no settings file outside the game folder, found %s", ToUtf8(path).c_str());
     }
 }
 
-bool RunScenario(const Scenario& scenario, const std::wstring& config, const std::wstring& stub) {
-    const int failures_before = Failures();
+void RunScenario(const Scenario& scenario, const std::wstring& config, const std::wstring& stub) {
+    const check::Context context(scenario.name);
+    const int failures_before = check::Failures();
     GameFolder folder{std::wstring(scenario.game_subfolders)};
-    if (!E2E_CHECK(folder.Ok(), "fresh game folder")) return false;
+    if (!CHECK(folder.Ok(), "fresh game folder")) return;
     if (scenario.program_path_length &&
-        !E2E_CHECK(folder.Deepen(scenario.program_path_length, L"config.exe"),
-                   "game folder as deep as asked")) {
-        return false;
+        !CHECK(folder.Deepen(scenario.program_path_length, L"config.exe"),
+               "game folder as deep as asked")) {
+        return;
     }
     if (scenario.name_outside_ansi) {
-        E2E_CHECK(!AnsiHolds(folder.GameW()),
-                  "the folder's name is one the ANSI calls can't spell");
+        CHECK(!AnsiHolds(folder.GameW()), "the folder's name is one the ANSI calls can't spell");
     }
     const Scenario s = Expected(scenario, folder);
     const std::wstring ini = folder.GameW() + L"kaz7.ini";
     const std::wstring program = folder.GameW() + L"config.exe";
-    E2E_CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
+    CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
     if (s.game_present) {
-        E2E_CHECK(CopyFileW(stub.c_str(), (folder.GameW() + L"kaz7.exe").c_str(), TRUE),
-                  "stub game copied");
+        CHECK(CopyFileW(stub.c_str(), (folder.GameW() + L"kaz7.exe").c_str(), TRUE),
+              "stub game copied");
     }
-    E2E_CHECK(CopyFileW(stub.c_str(), (folder.ElsewhereW() + L"kaz7.exe").c_str(), TRUE),
-              "decoy game copied");
-    E2E_CHECK(WriteBytes(folder.ElsewhereW() + L"kaz7.ini", kDecoyIni), "decoy settings written");
+    CHECK(CopyFileW(stub.c_str(), (folder.ElsewhereW() + L"kaz7.exe").c_str(), TRUE),
+          "decoy game copied");
+    CHECK(WriteBytes(folder.ElsewhereW() + L"kaz7.ini", kDecoyIni), "decoy settings written");
     if (s.ini) {
-        E2E_CHECK(WriteBytes(ini, s.ini), "settings file written");
+        CHECK(WriteBytes(ini, s.ini), "settings file written");
         if (s.read_only) {
             SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
             FILE* probe = _wfopen(ini.c_str(), L"ab");
             if (probe) std::fclose(probe);
-            if (!E2E_CHECK(probe == nullptr,
-                           "a read-only file refuses writing (root ignores it: run this as an "
-                           "unprivileged user)")) {
-                return false;
+            if (!CHECK(probe == nullptr,
+                       "a read-only file refuses writing (root ignores it: run this as an "
+                       "unprivileged user)")) {
+                return;
             }
         }
     }
@@ -556,60 +558,59 @@ bool RunScenario(const Scenario& scenario, const std::wstring& config, const std
     const DWORD start = GetTickCount();
     LauncherSession run;
     const std::wstring started_in = s.started_in_game_folder ? folder.GameW() : folder.ElsewhereW();
-    if (!E2E_CHECK(run.Start(program, started_in), "config.exe started")) return false;
-    if (s.play && E2E_CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
+    if (!CHECK(run.Start(program, started_in), "config.exe started")) return;
+    if (s.play && CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
-        if (E2E_CHECK(box.found, "the launcher's warning shows")) {
-            E2E_CHECK_WIDE(box.text, FromCp932(s.launcher_warning));
-            E2E_CHECK(box.owner == nullptr, "the launcher's warning has no owner");
+        if (CHECK(box.found, "the launcher's warning shows")) {
+            CHECK_WIDE(box.text, FromCp932(s.launcher_warning));
+            CHECK(box.owner == nullptr, "the launcher's warning has no owner");
         }
     }
     DWORD exit_code = 0;
-    if (E2E_CHECK(run.WaitForExit(kTimeoutMs, &exit_code), "config.exe ends")) {
-        E2E_CHECK_NUM(exit_code, s.exit_code);
+    if (CHECK(run.WaitForExit(kTimeoutMs, &exit_code), "config.exe ends")) {
+        CHECK_NUM(exit_code, s.exit_code);
     }
 
     std::string now;
     bool has_file = ReadBytes(ini, &now);
     if (s.file_written) {
-        E2E_CHECK(has_file, "kaz7.ini written");
-        E2E_CHECK_TEXT(now, FileText(s.saved));
+        CHECK(has_file, "kaz7.ini written");
+        CHECK_TEXT(now, FileText(s.saved));
     } else if (s.ini) {
-        E2E_CHECK(has_file, "kaz7.ini still there");
-        E2E_CHECK_TEXT(now, s.ini);
+        CHECK(has_file, "kaz7.ini still there");
+        CHECK_TEXT(now, s.ini);
     } else {
-        E2E_CHECK(!has_file, "no kaz7.ini created");
+        CHECK(!has_file, "no kaz7.ini created");
     }
 
     const std::wstring record_path = folder.GameW() + L"started.txt";
     if (s.game_started) {
         std::string record;
-        if (E2E_CHECK(WaitForRecord(record_path, &record), "the game was started")) {
+        if (CHECK(WaitForRecord(record_path, &record), "the game was started")) {
             size_t end = record.find('\n');
             std::wstring directory = FromUtf8(record.substr(0, end));
             std::string command_line = record.substr(end + 1);
-            E2E_CHECK(SameFolder(directory, folder.GameW()),
-                      "the game runs in its folder, not in " + ToUtf8(directory));
+            CHECK(SameFolder(directory, folder.GameW()), "the game runs in its folder, not in %s",
+                  ToUtf8(directory).c_str());
             // One pair of lines: started once.
-            E2E_CHECK_TEXT(command_line, "kaz7.exe\n");
+            CHECK_TEXT(command_line, "kaz7.exe\n");
         }
     } else {
-        E2E_CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
+        CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
     }
-    E2E_CHECK(!FileExists(folder.ElsewhereW() + L"started.txt"),
-              "no program of the same name started from elsewhere");
+    CHECK(!FileExists(folder.ElsewhereW() + L"started.txt"),
+          "no program of the same name started from elsewhere");
     std::string decoy;
-    E2E_CHECK(ReadBytes(folder.ElsewhereW() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
-              "the other folder's kaz7.ini untouched");
+    CHECK(ReadBytes(folder.ElsewhereW() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
+          "the other folder's kaz7.ini untouched");
     ExpectNoStraySettings(folder);
     // The game may still be on its way out; its folder goes once it has ended.
     run.WaitForChildren(kTimeoutMs);
     SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (Failures() != failures_before) folder.Keep();
-    std::printf("%s: %s in %lu ms\n", s.name, Failures() == failures_before ? "ok" : "FAILED",
-                GetTickCount() - start);
-    return Failures() == failures_before;
+    if (check::Failures() != failures_before) folder.Keep();
+    std::printf("%s: %s in %lu ms\n", s.name,
+                check::Failures() == failures_before ? "ok" : "FAILED", GetTickCount() - start);
 }
 
 HWND FindLauncherDialog() {
@@ -666,8 +667,7 @@ int main(int argc, char** argv) {
         std::printf("no scenario %s\n", argv[1]);
         return 2;
     }
-    bool ok = e2e::RunScenario(*scenario, e2e::FromUtf8(e2e::WindowsPath(argv[2])),
-                               e2e::FromUtf8(e2e::WindowsPath(argv[3])));
-    std::fflush(stdout);
-    return ok ? 0 : 1;
+    e2e::RunScenario(*scenario, e2e::FromUtf8(e2e::WindowsPath(argv[2])),
+                     e2e::FromUtf8(e2e::WindowsPath(argv[3])));
+    return check::Finish();
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "cases.h"
-#include "check.h"
 #include "dialog_reading.h"
 #include "launcher_texts.h"
 #include "run_checks.h"
 #include "sample_files.h"
+#include "tests/support/check.h"
 #include "unix_side.h"
 
 namespace reliability {
@@ -21,12 +21,12 @@ void StartAndExpectFailure(LauncherRun& run, const std::string* before) {
     run.Session().PressLater(kStart);
     ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
     DWORD exit_code = 0;
-    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
     ExpectNothingWritten(run, before);
 }
 
 void Report(const char* group, const char* name, int failures_before, LauncherRun& run) {
-    const bool ok = e2e::Failures() == failures_before;
+    const bool ok = check::Failures() == failures_before;
     if (!ok) run.Keep();
     std::printf("%s, %s: %s\n", group, name, ok ? "ok" : "FAILED");
     std::fflush(stdout);
@@ -49,17 +49,18 @@ void DiskFull(const Programs& programs) {
     };
     const std::string old_file = PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
         if (run.Ready() && run.Open()) {
             const unsigned long pid = UnixProcessOf(run.ProgramPath());
-            if (E2E_CHECK(pid != 0, "the launcher's Linux process found") &&
-                E2E_CHECK(IgnoresFileSizeSignal(pid),
-                          "the launcher ignores SIGXFSZ (start the driver under "
-                          "`trap '' XFSZ`), so a write past the limit fails instead of "
-                          "ending it")) {
+            if (CHECK(pid != 0, "the launcher's Linux process found") &&
+                CHECK(IgnoresFileSizeSignal(pid),
+                      "the launcher ignores SIGXFSZ (start the driver under "
+                      "`trap '' XFSZ`), so a write past the limit fails instead of "
+                      "ending it")) {
                 DialogReading reading = ReadDialog(run.Session(), c.has_file ? 0 : 1, 0);
-                E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                CHECK(reading.warning == nullptr, "the dialog is ready to start");
                 const long room = c.room == kOneByteShort
                                       ? static_cast<long>(e2e::FileText(reading.saved).size()) - 1
                                       : c.room;
@@ -67,7 +68,7 @@ void DiskFull(const Programs& programs) {
                 RunUnixUntil("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
                                  ":" + limit,
                              [&] { return FileSizeLimit(pid) == room; });
-                E2E_CHECK_NUM(FileSizeLimit(pid), room);
+                CHECK_NUM(FileSizeLimit(pid), room);
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }
         }
@@ -88,20 +89,21 @@ void HeldOpen(const Programs& programs) {
     };
     const std::string old_file = PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, &old_file);
         HANDLE holder = CreateFileA(run.IniPath().c_str(), c.access, c.share, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
+        if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
             run.Open()) {
             // The file can't be read: the dialog shows the High preset.
             DialogReading reading = ReadDialog(run.Session(), 1, 0);
-            E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
-            E2E_CHECK_TEXT(e2e::FileText(reading.saved), e2e::FileText(e2e::SavedSettings()));
+            CHECK(reading.warning == nullptr, "the dialog is ready to start");
+            CHECK_TEXT(e2e::FileText(reading.saved), e2e::FileText(e2e::SavedSettings()));
             run.Session().PressLater(kStart);
             ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
             DWORD exit_code = 0;
-            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         ExpectNothingWritten(run, &old_file);
@@ -117,7 +119,8 @@ void ReadOnlyFolder(const Programs& programs) {
     const Case cases[] = {{"with a settings file", true}, {"first run", false}};
     const std::string old_file = PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
         const std::string folder = UnixPath(run.Folder().Game());
         // A mark beside the game folder says the change is done: Wine doesn't wait for a
@@ -130,14 +133,14 @@ void ReadOnlyFolder(const Programs& programs) {
                                     "mode-changed'\"",
                                 [&] { return e2e::FileExists(mark); });
         };
-        if (run.Ready() && E2E_CHECK(!folder.empty(), "the game folder's Linux path") &&
-            E2E_CHECK(change_mode("a-w"), "the game folder made read-only")) {
+        if (run.Ready() && CHECK(!folder.empty(), "the game folder's Linux path") &&
+            CHECK(change_mode("a-w"), "the game folder made read-only")) {
             const std::string probe = run.Folder().Game() + "probe";
             const bool writable = e2e::WriteBytes(probe, "x");
             DeleteFileA(probe.c_str());
-            if (E2E_CHECK(!writable,
-                          "the folder refuses new files (root ignores it: run this as an "
-                          "unprivileged user)") &&
+            if (CHECK(!writable,
+                      "the folder refuses new files (root ignores it: run this as an "
+                      "unprivileged user)") &&
                 run.Open()) {
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "cases.h"
-#include "check.h"
 #include "dialog_reading.h"
 #include "launcher_texts.h"
 #include "run_checks.h"
 #include "sample_files.h"
+#include "tests/support/check.h"
 
 namespace reliability {
 
@@ -96,7 +96,7 @@ bool StartUntilAccepted(LauncherRun& run, unsigned draw_effect, unsigned debug_f
             }
         }
     }
-    return E2E_CHECK(false, "the start button accepts the dialog after its warnings");
+    return CHECK(false, "the start button accepts the dialog after its warnings");
 }
 
 }  // namespace
@@ -129,18 +129,19 @@ void HostileFiles(const Programs& programs) {
         {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, PlayerFile()},
     };
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(std::string("hostile file, ") + c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, &c.bytes);
         DialogReading accepted;
         if (run.Ready() && run.Open() &&
             StartUntilAccepted(run, c.draw_effect, c.debug_flag, &accepted)) {
             DWORD exit_code = 1;
-            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
             const std::string expected = e2e::FileText(accepted.saved);
-            if (!c.written.empty()) E2E_CHECK_TEXT(expected, c.written);
+            if (!c.written.empty()) CHECK_TEXT(expected, c.written);
             ExpectSaved(run, expected);
         }
-        const bool ok = e2e::Failures() == failures_before;
+        const bool ok = check::Failures() == failures_before;
         if (!ok) run.Keep();
         std::printf("hostile file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
         std::fflush(stdout);

@@ -1,17 +1,17 @@
 #include "launcher_run.h"
 
-#include "check.h"
+#include "tests/support/check.h"
 
 namespace reliability {
 
 LauncherRun::LauncherRun(const Programs& programs, const std::string* ini) : folder_("game") {
-    if (!E2E_CHECK(folder_.Ok(), "fresh game folder")) return;
-    bool ok = E2E_CHECK(CopyFileA(programs.config.c_str(), ProgramPath().c_str(), TRUE),
-                        "config.exe copied");
-    ok = E2E_CHECK(CopyFileA(programs.stub.c_str(), (folder_.Game() + "kaz7.exe").c_str(), TRUE),
-                   "stub game copied") &&
+    if (!CHECK(folder_.Ok(), "fresh game folder")) return;
+    bool ok =
+        CHECK(CopyFileA(programs.config.c_str(), ProgramPath().c_str(), TRUE), "config.exe copied");
+    ok = CHECK(CopyFileA(programs.stub.c_str(), (folder_.Game() + "kaz7.exe").c_str(), TRUE),
+               "stub game copied") &&
          ok;
-    if (ini) ok = E2E_CHECK(e2e::WriteBytes(IniPath(), *ini), "settings file written") && ok;
+    if (ini) ok = CHECK(e2e::WriteBytes(IniPath(), *ini), "settings file written") && ok;
     ready_ = ok;
 }
 
@@ -24,14 +24,14 @@ LauncherRun::~LauncherRun() {
 bool LauncherRun::Open() {
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset(new e2e::LauncherSession());
-    if (!E2E_CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
+    if (!CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
         return false;
     }
-    return E2E_CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
+    return CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
 }
 
 bool LauncherRun::WaitForExit(DWORD* exit_code) {
-    return E2E_CHECK(session_->WaitForExit(kTimeoutMs, exit_code), "config.exe ends (no hang)");
+    return CHECK(session_->WaitForExit(kTimeoutMs, exit_code), "config.exe ends (no hang)");
 }
 
 bool LauncherRun::Ini(std::string* bytes) const {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cases.h"
-#include "check.h"
 #include "dialog_reading.h"
 #include "launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
 #include "sample_files.h"
+#include "tests/support/check.h"
 
 namespace reliability {
 
@@ -151,7 +151,8 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
     Tally tally;
     for (int i = 0; i < count; ++i) {
         const unsigned seed = first_seed + static_cast<unsigned>(i);
-        const int failures_before = e2e::Failures();
+        const check::Context context(check::Format("session of seed %u", seed));
+        const int failures_before = check::Failures();
         RandomPlayer player(seed);
         const StartingFile& file = files[player.Below(static_cast<unsigned>(files.size()))];
         LauncherRun run(programs, file.exists ? &file.bytes : nullptr);
@@ -159,7 +160,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
         if (file.held_open) {
             holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-            E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
+            CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
         }
         std::vector<std::string> log;
         if (run.Ready() && run.Open()) {
@@ -172,7 +173,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
             ++tally.endings[ending];
             DWORD exit_code = 1;
             if (run.WaitForExit(&exit_code)) {
-                E2E_CHECK_NUM(exit_code, ending == kSaveRefused ? 0xFFFFFFFF : 0);
+                CHECK_NUM(exit_code, ending == kSaveRefused ? 0xFFFFFFFF : 0);
             }
             if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
             holder = INVALID_HANDLE_VALUE;
@@ -183,7 +184,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
             }
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
-        if (e2e::Failures() != failures_before) {
+        if (check::Failures() != failures_before) {
             run.Keep();
             std::string steps;
             for (const std::string& step : log) steps += (steps.empty() ? "" : "; ") + step;

@@ -2,7 +2,7 @@
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
 // Groups: disk_full, held_open, busy_files, read_only_folder, hostile_files,
 //         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>.
-// Every case gets a fresh game folder; the exit status is the number of failed checks.
+// Every case gets a fresh game folder; the exit status is 1 when a check failed.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "cases.h"
-#include "check.h"
 #include "game_folder.h"
+#include "tests/support/check.h"
 
 namespace {
 
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    std::printf("%s: %d failed checks, %lu ms\n", group.c_str(), e2e::Failures(),
-                GetTickCount() - start);
-    return e2e::Failures() == 0 ? 0 : 1;
+    std::printf("%s: %lu ms\n", group.c_str(), GetTickCount() - start);
+    return check::Finish();
 }
