@@ -17,63 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
+#include "dialog_template.h"
 #include "game_folder.h"
+#include "launcher/launcher_texts.h"
 #include "launcher_session.h"
+#include "resources/resource_ids.h"
 #include "saved_settings.h"
 #include "tests/support/check.h"
 
 namespace e2e {
 namespace {
-
-// The launcher's texts, in code page 932.
-// "VelvetMoths～銀砂時計～ Config KAZ7"
-const char kTitle[] = "VelvetMoths\x81`\x8b\xe2\x8d\xbb\x8e\x9e\x8cv\x81` Config KAZ7";
-// "1Playerと2Playerが同じコントローラーです."
-const char kSameController[] =
-    "1Player\x82\xc6"
-    "2Player\x82\xaa\x93\xaf\x82\xb6\x83R\x83\x93\x83g\x83\x8d\x81[\x83\x89\x81[\x82\xc5\x82\xb7.";
-// "ボタンの設定値は1～16の範囲にしてください."
-const char kButtonRange[] =
-    "\x83{\x83^\x83\x93\x82\xcc\x90\xdd\x92\xe8\x92l\x82\xcd"
-    "1\x81`16\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
-// "設定ファイルが書き込めません."
-const char kCannotWriteSettings[] =
-    "\x90\xdd\x92\xe8\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1.";
-// "ゲームを起動できません."
-const char kCannotStartGame[] =
-    "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
-// The dialog template's texts, as a Japanese Windows shows them: its group boxes, labels,
-// check boxes and buttons, in template order.
-const wchar_t* const kTemplateTexts[] = {
-    L"操作設定",
-    L"1 Player",
-    L"2 Player",
-    L"サウンド関連",
-    L"Sound",
-    L"ボタン設定",
-    L"Joystick1 ボタン設定",
-    L"A:",
-    L"B:",
-    L"X:",
-    L"START:",
-    L"Joystick2 ボタン設定",
-    L"A:",
-    L"B:",
-    L"X:",
-    L"START:",
-    L"R8G8B8",
-    L"Vsync",
-    L"Draw Edge",
-    L"Fullscreen",
-    L"Depth 24bit",
-    L"デフォルト設定",
-    L"High",
-    L"Low",
-    L"ゲーム開始",
-    L"Exit",
-};
 
 // "表示/ゲーム": in code page 932 the first folder name ends with a byte 0x5C ("\") that
 // is no separator.
@@ -83,11 +38,6 @@ const wchar_t kNonAnsiFolder[] = L"Café ゲーム";
 // The deepest folder the system still starts a program from: Wine 8 starts none whose
 // full path is 260 characters or more.
 const size_t kDeepestProgramPath = 259;
-// "ゲームのフォルダを開けません."
-const char kCannotOpenGameFolder[] =
-    "\x83Q\x81[\x83\x80\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82"
-    "\xb9\x82\xf1.";
-
 const DWORD kTimeoutMs = 20000;
 
 // A file as the launcher writes it, with values away from the High preset.
@@ -175,22 +125,37 @@ void ExpectShown(const LauncherSession& run, const ShownSettings& want, const ch
     }
 }
 
-// The texts are read as UTF-16 and must be the Japanese ones whatever the system's ANSI
-// code page: the launcher's code page 932 bytes as Windows converts them.
-void ExpectTemplateTexts(const LauncherSession& run) {
-    std::vector<std::wstring> texts;
-    for (const ControlSeen& control : run.Controls()) {
-        // The device boxes and the number fields hold settings, not texts of the template.
-        if (lstrcmpiW(control.class_name.c_str(), L"ComboBox") == 0 ||
-            lstrcmpiW(control.class_name.c_str(), L"Edit") == 0) {
-            continue;
-        }
-        texts.push_back(control.text);
+// The dialog's own controls that show a text of the template: not the device boxes and
+// the number fields, which hold settings.
+bool ShowsTemplateText(const std::wstring& class_name) {
+    return lstrcmpiW(class_name.c_str(), L"ComboBox") != 0 &&
+           lstrcmpiW(class_name.c_str(), L"Edit") != 0;
+}
+
+// Each control shows its text as the template in config.exe holds it, in template order.
+// The texts are read as UTF-16, so they must be the Japanese ones whatever the system's
+// ANSI code page.
+void ExpectTemplateTexts(const LauncherSession& run, const std::wstring& program) {
+    std::vector<TemplateControl> template_controls;
+    if (!CHECK(ReadDialogTemplate(program, IDD_CONFIG, &template_controls),
+               "the dialog template read from config.exe")) {
+        return;
     }
-    const size_t count = sizeof kTemplateTexts / sizeof kTemplateTexts[0];
-    CHECK_NUM(texts.size(), count);
-    for (size_t i = 0; i < count && i < texts.size(); ++i) {
-        CHECK_WIDE(texts[i], kTemplateTexts[i]);
+    std::vector<std::wstring> expected;
+    for (const TemplateControl& control : template_controls) {
+        if (ShowsTemplateText(control.class_name)) expected.push_back(control.text);
+    }
+    std::vector<std::wstring> shown;
+    for (const ControlSeen& control : run.Controls()) {
+        if (ShowsTemplateText(control.class_name)) shown.push_back(control.text);
+    }
+    CHECK(!expected.empty(), "the template has texts");
+    std::printf("the dialog's texts against %u of the template\n",
+                static_cast<unsigned>(expected.size()));
+    CHECK_NUM(shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size() && i < shown.size(); ++i) {
+        const check::Context context(check::Format("control %u of the template", unsigned(i)));
+        CHECK_WIDE(shown[i], expected[i]);
     }
 }
 
@@ -223,13 +188,14 @@ void HighThenExit(LauncherSession& run, const GameFolder&) {
     run.PressLater(kExit);
 }
 
-void FirstRunStart(LauncherSession& run, const GameFolder&) {
-    CHECK_WIDE(run.Title(), FromCp932(kTitle));
-    ExpectTemplateTexts(run);
-    const char* items[3] = {"Keyboard", "Joystick1", "Joystick2"};
+void FirstRunStart(LauncherSession& run, const GameFolder& folder) {
+    CHECK_WIDE(run.Title(), FromCp932(kDialogTitle));
+    ExpectTemplateTexts(run, folder.GameW() + L"config.exe");
     for (int box : {kPlayer1, kPlayer2}) {
-        CHECK_NUM(run.ItemCount(box), 3);
-        for (int i = 0; i < 3; ++i) CHECK_TEXT(ToCp932(run.Item(box, i)), items[i]);
+        CHECK_NUM(run.ItemCount(box), kDeviceNameCount);
+        for (int i = 0; i < kDeviceNameCount; ++i) {
+            CHECK_TEXT(ToCp932(run.Item(box, i)), kDeviceNames[i]);
+        }
     }
     ExpectShown(run, ShownSettings(), "High preset on a first run");
     run.PressLater(kStart);
@@ -293,7 +259,7 @@ void SameController(LauncherSession& run, const GameFolder& folder) {
         run.Select(kPlayer1, device);
         run.Select(kPlayer2, device);
         run.PressLater(kStart);
-        ExpectDialogWarning(run, kSameController);
+        ExpectDialogWarning(run, kSameDeviceWarning);
     }
     std::string now;
     CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
@@ -325,7 +291,7 @@ void ButtonRange(LauncherSession& run, const GameFolder&) {
         std::wstring before = run.Text(c.control);
         run.SetText(c.control, c.text);
         run.PressLater(kStart);
-        ExpectDialogWarning(run, kButtonRange);
+        ExpectDialogWarning(run, kButtonRangeWarning);
         run.SetText(c.control, before);
     }
     run.SetText(kPad1[3], L"1");
@@ -614,7 +580,7 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
 }
 
 HWND FindLauncherDialog() {
-    return FindWindowW(L"#32770", FromCp932(kTitle).c_str());
+    return FindWindowW(L"#32770", FromCp932(kDialogTitle).c_str());
 }
 
 int WaitDialog() {

@@ -3,6 +3,8 @@
 #include <tlhelp32.h>
 #include <vector>
 
+#include "resources/resource_ids.h"
+
 namespace e2e {
 
 namespace {
@@ -29,7 +31,7 @@ BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM context) {
         return TRUE;
     }
     bool is_message_box = GetDlgItem(window, 0xFFFF) != nullptr;
-    bool is_config = GetDlgItem(window, 1020) != nullptr;
+    bool is_config = GetDlgItem(window, IDC_PLAYER1_PAD) != nullptr;
     if ((search->want_message_box && is_message_box) || (!search->want_message_box && is_config)) {
         search->found = window;
         return FALSE;

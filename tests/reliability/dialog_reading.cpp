@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "launcher_texts.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
+#include "launcher/launcher_texts.h"
 
 namespace reliability {
 
@@ -38,14 +40,14 @@ DialogReading ReadDialog(const e2e::LauncherSession& run, unsigned draw_effect,
     s.player1 = static_cast<unsigned>(run.Selection(kPlayer1));
     s.player2 = static_cast<unsigned>(run.Selection(kPlayer2));
     if (s.player1 == s.player2) {
-        reading.warning = kSameController;
+        reading.warning = kSameDeviceWarning;
         return reading;
     }
     int numbers[8];
     for (int i = 0; i < 8; ++i) numbers[i] = ButtonNumber(run.Text(kPadFields[i]));
     for (int i = 0; i < 8; ++i) {
         if (numbers[i] < 1 || numbers[i] > 16) {
-            reading.warning = kButtonRange;
+            reading.warning = kButtonRangeWarning;
             return reading;
         }
         unsigned* column = i < 4 ? s.pad1 : s.pad2;

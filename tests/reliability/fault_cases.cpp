@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "cases.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "run_checks.h"
 #include "sample_files.h"
 #include "tests/support/check.h"

@@ -1,12 +1,17 @@
 // Files a player, the game or a broken disk may leave behind. Each is loaded and shown,
 // and the start button then writes a valid file holding what the dialog showed.
+#include <windows.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cases.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "run_checks.h"
 #include "sample_files.h"
 #include "tests/support/check.h"
@@ -41,17 +46,23 @@ std::string LongValues() {
            "\r\nVSYNC=00000000000000000000000000000000000000000000000001\r\n";
 }
 
-// Japanese text in comments and values: "; 設定ファイル", "SOUND=音", "PAD1_B=３" (a
-// full-width digit), "VER=KAZ7" after them.
+// Japanese text in comments and values: a comment, a value "音" and a full-width digit
+// "３", then the version line; in code page 932 and in UTF-8.
+const wchar_t kJapaneseLines[] = L"; 設定ファイル\r\nSOUND=音\r\nPAD1_B=３\r\n";
+std::string Encoded(UINT code_page, const std::wstring& text) {
+    const int size = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(code_page, 0, text.data(), size, &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
 std::string Cp932Text() {
-    return "; \x90\xdd\x92\xe8\x83t\x83@\x83"
-           "C\x83\x8b\r\nSOUND=\x89\xb9\r\nPAD1_B=\x82\x52\r\nVER=KAZ7\r\n"
-           "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+    return Encoded(932, kJapaneseLines) + "VER=KAZ7\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 std::string Utf8Text(bool byte_order_mark) {
-    return std::string(byte_order_mark ? "\xef\xbb\xbf" : "") +
-           "VER=KAZ7\r\n; \xe8\xa8\xad\xe5\xae\x9a\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"
-           "\r\nSOUND=\xe9\x9f\xb3\r\nPAD1_B=\xef\xbc\x93\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+    return std::string(byte_order_mark ? "\xef\xbb\xbf" : "") + "VER=KAZ7\r\n" +
+           Encoded(CP_UTF8, kJapaneseLines) + "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 
 std::string WithoutFinalLineEnd() {
@@ -85,7 +96,7 @@ bool StartUntilAccepted(LauncherRun& run, unsigned draw_effect, unsigned debug_f
             return true;
         }
         ExpectDialogWarning(session, reading.warning);
-        if (reading.warning == kSameController) {
+        if (std::strcmp(reading.warning, kSameDeviceWarning) == 0) {
             session.Select(kPlayer1, 0);
             session.Select(kPlayer2, 1);
         } else {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "cases.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
 #include "sample_files.h"

@@ -3,12 +3,15 @@
 // box. After each: no crash or hang, exit code 0 or -1, the file unchanged unless a
 // start succeeded, and then exactly what the dialog showed.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cases.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
 #include "sample_files.h"
@@ -123,7 +126,8 @@ class Session {
             *saved = e2e::FileText(reading.saved);
             return true;
         }
-        ++(reading.warning == kSameController ? tally_.same_controller : tally_.button_range);
+        ++(std::strcmp(reading.warning, kSameDeviceWarning) == 0 ? tally_.same_controller
+                                                                 : tally_.button_range);
         ExpectDialogWarning(run_.Session(), reading.warning);
         return false;
     }

@@ -1,7 +1,9 @@
 #include "run_checks.h"
 
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "tests/support/check.h"
 
 namespace reliability {
