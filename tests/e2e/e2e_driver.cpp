@@ -355,10 +355,10 @@ Scenario Fails(const char* name, const char* ini, const char* warning) {
     return s;
 }
 
-const Scenario* FindScenario(const std::string& name) {
+const std::vector<Scenario>& Scenarios() {
     static const std::string saved = FileText(SavedValues());
     static const SavedSettings high;
-    static const Scenario scenarios[] = {
+    static const std::vector<Scenario> scenarios = {
         Leaves("exit_button", saved.c_str(), PressExit),
         Leaves("escape_key", saved.c_str(), PressEscape),
         Leaves("close_box", saved.c_str(), PressCloseBox),
@@ -412,7 +412,37 @@ const Scenario* FindScenario(const std::string& name) {
             return s;
         }(),
     };
-    for (const Scenario& s : scenarios) {
+    return scenarios;
+}
+
+// The scenarios CTest runs, from the one list.
+const char* const kListedScenarios[] = {
+#define E2E_SCENARIO(name, western, unprivileged) #name,
+#include "scenarios.def"
+#undef E2E_SCENARIO
+};
+
+// Every listed scenario has an implementation and every implementation is listed: a
+// scenario in only one of them would never run.
+bool TableMatchesList() {
+    bool ok = true;
+    for (const char* listed : kListedScenarios) {
+        size_t found = 0;
+        for (const Scenario& s : Scenarios()) found += std::strcmp(s.name, listed) == 0;
+        ok = CHECK(found == 1, "scenarios.def lists %s, the driver has it %u times", listed,
+                   static_cast<unsigned>(found)) &&
+             ok;
+    }
+    for (const Scenario& s : Scenarios()) {
+        bool listed = false;
+        for (const char* name : kListedScenarios) listed = listed || std::strcmp(s.name, name) == 0;
+        ok = CHECK(listed, "the driver plays %s, which scenarios.def doesn't list", s.name) && ok;
+    }
+    return ok;
+}
+
+const Scenario* FindScenario(const std::string& name) {
+    for (const Scenario& s : Scenarios()) {
         if (name == s.name) return &s;
     }
     return nullptr;
@@ -628,6 +658,7 @@ int main(int argc, char** argv) {
                     argv[4]);
         return 1;
     }
+    if (!e2e::TableMatchesList()) return check::Finish();
     const e2e::Scenario* scenario = e2e::FindScenario(argv[1]);
     if (!scenario) {
         std::printf("no scenario %s\n", argv[1]);
