@@ -24,8 +24,9 @@
 #include "launcher/launcher_texts.h"
 #include "launcher_session.h"
 #include "resources/resource_ids.h"
-#include "saved_settings.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace e2e {
 namespace {
@@ -40,29 +41,35 @@ const wchar_t kNonAnsiFolder[] = L"Café ゲーム";
 const size_t kDeepestProgramPath = 259;
 const DWORD kTimeoutMs = 20000;
 
-// A file as the launcher writes it, with values away from the High preset.
-SavedSettings SavedValues() {
-    SavedSettings s;
-    s.r8g8b8 = 0;
-    s.depth24 = 0;
-    s.player2 = 2;
-    s.pad1[0] = 2, s.pad1[1] = 3, s.pad1[2] = 4, s.pad1[3] = 9;
-    s.pad2[0] = 5, s.pad2[1] = 6, s.pad2[2] = 7, s.pad2[3] = 10;
-    s.draw_edge = 0;
-    s.draw_effect = 0;
-    s.sound = 0;
-    return s;
-}
-ShownSettings SavedShown() {
+// The state of the dialog's controls.
+struct ShownSettings {
+    bool fullscreen = false;
+    bool r8g8b8 = true;
+    bool vsync = true;
+    bool depth24 = true;
+    bool draw_edge = true;
+    bool sound = true;
+    int player1 = 0;
+    int player2 = 1;
+    std::wstring pad1[4];
+    std::wstring pad2[4];
+};
+
+// What the dialog shows of a file the launcher wrote.
+ShownSettings Shown(const samples::SavedSettings& saved) {
     ShownSettings s;
-    s.r8g8b8 = false;
-    s.depth24 = false;
-    s.draw_edge = false;
-    s.sound = false;
-    s.player2 = 2;
-    const wchar_t* pad1[4] = {L"2", L"3", L"4", L"9"};
-    const wchar_t* pad2[4] = {L"5", L"6", L"7", L"10"};
-    for (int i = 0; i < 4; ++i) s.pad1[i] = pad1[i], s.pad2[i] = pad2[i];
+    s.fullscreen = saved.window_mode == 0;
+    s.r8g8b8 = saved.r8g8b8 == 1;
+    s.vsync = saved.vsync == 1;
+    s.depth24 = saved.depth24 == 1;
+    s.draw_edge = saved.draw_edge == 1;
+    s.sound = saved.sound == 1;
+    s.player1 = static_cast<int>(saved.player1);
+    s.player2 = static_cast<int>(saved.player2);
+    for (int i = 0; i < 4; ++i) {
+        s.pad1[i] = std::to_wstring(saved.pad1[i]);
+        s.pad2[i] = std::to_wstring(saved.pad2[i]);
+    }
     return s;
 }
 
@@ -71,21 +78,10 @@ const char kHandEdited[] =
     "VER=KAZ7\r\nWINDOW_MODE=0\r\nVSYNC=2\r\nFULLSCREEN_R8G8B8=0\r\nDEPTH_24=1\r\n"
     "DRAW_EDGE=0\r\nSOUND=2\r\nPLAYER1_PAD=2\r\nPLAYER2_PAD=0\r\nPAD1_A=16\r\nPAD1_B=12abc\r\n"
     "PAD1_Y=7\r\nPAD2_START=11\r\nSHADOWMAP=3\r\nTEX_Q=2\r\nDRAW_EFFECT=1\r\nSYSTEM=3\r\n";
-ShownSettings HandEditedShown() {
-    ShownSettings s;
-    s.fullscreen = true;
-    s.r8g8b8 = false;
-    s.vsync = false;  // 2 is not "on"
-    s.draw_edge = false;
-    s.player1 = 2;
-    s.player2 = 0;
-    s.pad1[0] = L"16";
-    s.pad1[1] = L"12";
-    s.pad2[3] = L"11";
-    return s;
-}
-SavedSettings HandEditedSaved() {
-    SavedSettings s;
+// The file after the start button, and what the dialog shows of it: 2 is not "on" for
+// Vsync, and "12abc" reads as 12.
+samples::SavedSettings HandEditedSaved() {
+    samples::SavedSettings s;
     s.window_mode = 0;
     s.r8g8b8 = 0;
     s.vsync = 0;
@@ -102,8 +98,8 @@ SavedSettings HandEditedSaved() {
 const char kOtherVersion[] =
     "VER=KAZ6\r\nWINDOW_MODE=0\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
 
-SavedSettings LowSaved() {
-    SavedSettings s;
+samples::SavedSettings LowSaved() {
+    samples::SavedSettings s;
     s.r8g8b8 = 0;
     s.depth24 = 0;
     s.draw_edge = 0;
@@ -120,8 +116,8 @@ void ExpectShown(const LauncherSession& run, const ShownSettings& want, const ch
     CHECK_NUM(run.Selection(kPlayer1), want.player1);
     CHECK_NUM(run.Selection(kPlayer2), want.player2);
     for (int i = 0; i < 4; ++i) {
-        CHECK_TEXT(ToCp932(run.Text(kPad1[i])), ToCp932(want.pad1[i]));
-        CHECK_TEXT(ToCp932(run.Text(kPad2[i])), ToCp932(want.pad2[i]));
+        CHECK_TEXT(files::ToCp932(run.Text(kPad1[i])), files::ToCp932(want.pad1[i]));
+        CHECK_TEXT(files::ToCp932(run.Text(kPad2[i])), files::ToCp932(want.pad2[i]));
     }
 }
 
@@ -163,7 +159,7 @@ void ExpectTemplateTexts(const LauncherSession& run, const std::wstring& program
 void ExpectDialogWarning(LauncherSession& run, const char* text) {
     MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
     if (!CHECK(box.found, "a warning shows")) return;
-    CHECK_WIDE(box.text, FromCp932(text));
+    CHECK_WIDE(box.text, files::FromCp932(text));
     CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
     CHECK(run.DialogOpen(), "the dialog stays open after the warning");
 }
@@ -189,15 +185,15 @@ void HighThenExit(LauncherSession& run, const GameFolder&) {
 }
 
 void FirstRunStart(LauncherSession& run, const GameFolder& folder) {
-    CHECK_WIDE(run.Title(), FromCp932(kDialogTitle));
-    ExpectTemplateTexts(run, folder.GameW() + L"config.exe");
+    CHECK_WIDE(run.Title(), files::FromCp932(kDialogTitle));
+    ExpectTemplateTexts(run, folder.Game() + L"config.exe");
     for (int box : {kPlayer1, kPlayer2}) {
         CHECK_NUM(run.ItemCount(box), kDeviceNameCount);
         for (int i = 0; i < kDeviceNameCount; ++i) {
-            CHECK_TEXT(ToCp932(run.Item(box, i)), kDeviceNames[i]);
+            CHECK_TEXT(files::ToCp932(run.Item(box, i)), kDeviceNames[i]);
         }
     }
-    ExpectShown(run, ShownSettings(), "High preset on a first run");
+    ExpectShown(run, Shown(samples::SavedSettings()), "High preset on a first run");
     run.PressLater(kStart);
 }
 
@@ -211,8 +207,8 @@ void FirstRunChanges(LauncherSession& run, const GameFolder&) {
     run.SetText(kPad2[3], L" 5");  // read as a number the way atoi does
     run.PressLater(kStart);
 }
-SavedSettings FirstRunChangesSaved() {
-    SavedSettings s;
+samples::SavedSettings FirstRunChangesSaved() {
+    samples::SavedSettings s;
     s.window_mode = 0;
     s.vsync = 0;
     s.sound = 0;
@@ -224,36 +220,32 @@ SavedSettings FirstRunChangesSaved() {
 }
 
 void ShowsSaved(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, SavedShown(), "a saved file");
+    ExpectShown(run, Shown(samples::PlayerSettings()), "a saved file");
     run.PressLater(kStart);
 }
 void ShowsHandEdited(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, HandEditedShown(), "a hand-edited file");
+    ExpectShown(run, Shown(HandEditedSaved()), "a hand-edited file");
     run.PressLater(kStart);
 }
 void ShowsHigh(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, ShownSettings(), "a file of another version");
+    ExpectShown(run, Shown(samples::SavedSettings()), "a file of another version");
     run.PressLater(kStart);
 }
 
 void HighThenStart(LauncherSession& run, const GameFolder&) {
     run.Press(kHigh);
-    ExpectShown(run, ShownSettings(), "after High");
+    ExpectShown(run, Shown(samples::SavedSettings()), "after High");
     run.PressLater(kStart);
 }
 void LowThenStart(LauncherSession& run, const GameFolder&) {
     run.Press(kLow);
-    ShownSettings low;
-    low.r8g8b8 = false;
-    low.depth24 = false;
-    low.draw_edge = false;
-    ExpectShown(run, low, "after Low");
+    ExpectShown(run, Shown(LowSaved()), "after Low");
     run.PressLater(kStart);
 }
 
 void SameController(LauncherSession& run, const GameFolder& folder) {
     std::string before;
-    ReadBytes(folder.GameW() + L"kaz7.ini", &before);
+    files::ReadBytes(folder.Game() + L"kaz7.ini", &before);
     for (int device : {0, 1, 2}) {
         const check::Context context(check::Format("both players on device %d", device));
         run.Select(kPlayer1, device);
@@ -262,15 +254,15 @@ void SameController(LauncherSession& run, const GameFolder& folder) {
         ExpectDialogWarning(run, kSameDeviceWarning);
     }
     std::string now;
-    CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
+    CHECK(files::ReadBytes(folder.Game() + L"kaz7.ini", &now) && now == before,
           "nothing saved while the dialog is open");
     run.Select(kPlayer1, 0);
     run.Select(kPlayer2, 2);
     run.PressLater(kStart);
 }
 
-SavedSettings SameControllerSaved() {
-    SavedSettings s = SavedValues();
+samples::SavedSettings SameControllerSaved() {
+    samples::SavedSettings s = samples::PlayerSettings();
     s.player1 = 0;
     s.player2 = 2;
     return s;
@@ -298,8 +290,8 @@ void ButtonRange(LauncherSession& run, const GameFolder&) {
     run.SetText(kPad2[0], L"16");
     run.PressLater(kStart);
 }
-SavedSettings ButtonRangeSaved() {
-    SavedSettings s = SavedValues();
+samples::SavedSettings ButtonRangeSaved() {
+    samples::SavedSettings s = samples::PlayerSettings();
     s.pad1[3] = 1;
     s.pad2[0] = 16;
     return s;
@@ -323,7 +315,7 @@ struct Scenario {
     DWORD exit_code = 0;
     // The file after the run; when not written it must be as before (or still absent).
     bool file_written = false;
-    SavedSettings saved;
+    samples::SavedSettings saved;
     bool game_started = false;
 };
 
@@ -337,7 +329,7 @@ Scenario Leaves(const char* name, const char* ini, Play play) {
 }
 
 // Starts: the file written with these values, the game started, exit code 0.
-Scenario Starts(const char* name, const char* ini, Play play, const SavedSettings& saved,
+Scenario Starts(const char* name, const char* ini, Play play, const samples::SavedSettings& saved,
                 const wchar_t* game_subfolders = L"game") {
     Scenario s = Leaves(name, ini, play);
     s.game_subfolders = game_subfolders;
@@ -356,8 +348,8 @@ Scenario Fails(const char* name, const char* ini, const char* warning) {
 }
 
 const std::vector<Scenario>& Scenarios() {
-    static const std::string saved = FileText(SavedValues());
-    static const SavedSettings high;
+    static const std::string saved = samples::FileText(samples::PlayerSettings());
+    static const samples::SavedSettings high;
     static const std::vector<Scenario> scenarios = {
         Leaves("exit_button", saved.c_str(), PressExit),
         Leaves("escape_key", saved.c_str(), PressEscape),
@@ -368,7 +360,7 @@ const std::vector<Scenario>& Scenarios() {
         Leaves("first_run_close_box", nullptr, PressCloseBox),
         Starts("first_run_start", nullptr, FirstRunStart, high),
         Starts("first_run_changes", nullptr, FirstRunChanges, FirstRunChangesSaved()),
-        Starts("saved_file", saved.c_str(), ShowsSaved, SavedValues()),
+        Starts("saved_file", saved.c_str(), ShowsSaved, samples::PlayerSettings()),
         Starts("other_version", kOtherVersion, ShowsHigh, high),
         Starts("hand_edited", kHandEdited, ShowsHandEdited, HandEditedSaved()),
         Starts("high_then_start", kHandEdited, HighThenStart, high),
@@ -379,14 +371,14 @@ const std::vector<Scenario>& Scenarios() {
         // The file read and written, and the game started, in a folder whose name the
         // ANSI calls can't spell.
         [] {
-            Scenario s =
-                Starts("non_ansi_folder", saved.c_str(), ShowsSaved, SavedValues(), kNonAnsiFolder);
+            Scenario s = Starts("non_ansi_folder", saved.c_str(), ShowsSaved,
+                                samples::PlayerSettings(), kNonAnsiFolder);
             s.name_outside_ansi = true;
             return s;
         }(),
         [] {
             Scenario s = Starts("non_ansi_folder_started_there", saved.c_str(), ShowsSaved,
-                                SavedValues(), kNonAnsiFolder);
+                                samples::PlayerSettings(), kNonAnsiFolder);
             s.name_outside_ansi = true;
             s.started_in_game_folder = true;
             return s;
@@ -408,7 +400,7 @@ const std::vector<Scenario>& Scenarios() {
             Scenario s = Fails("no_game", saved.c_str(), kCannotStartGame);
             s.game_present = false;
             s.file_written = true;
-            s.saved = SavedValues();
+            s.saved = samples::PlayerSettings();
             return s;
         }(),
     };
@@ -460,7 +452,8 @@ bool SameFolder(std::wstring a, std::wstring b) {
 // The stub game's record: pairs of lines, current directory and command line.
 bool WaitForRecord(const std::wstring& path, std::string* record) {
     for (int waited = 0; waited < 10000; waited += 20) {
-        if (ReadBytes(path, record) && !record->empty() && record->back() == '\n') return true;
+        if (files::ReadBytes(path, record) && !record->empty() && record->back() == '\n')
+            return true;
         Sleep(20);
     }
     return false;
@@ -478,10 +471,10 @@ bool AnsiHolds(const std::wstring& name) {
 // anything else and end.
 Scenario Expected(const Scenario& s, const GameFolder& folder) {
     if (!s.program_path_length) return s;
-    const std::wstring program = folder.GameW() + L"config.exe";
+    const std::wstring program = folder.Game() + L"config.exe";
     wchar_t before[MAX_PATH];
     const DWORD before_length = GetCurrentDirectoryW(MAX_PATH, before);
-    const bool enters = SetCurrentDirectoryW(folder.GameW().c_str()) != 0;
+    const bool enters = SetCurrentDirectoryW(folder.Game().c_str()) != 0;
     const DWORD error = enters ? 0 : GetLastError();
     if (before_length > 0 && before_length < MAX_PATH) SetCurrentDirectoryW(before);
     std::printf("config.exe's path: %u characters, %d bytes in code page 932; a program %s\n",
@@ -505,11 +498,11 @@ Scenario Expected(const Scenario& s, const GameFolder& folder) {
 // Every settings file below the run's folder is the game's, or the decoy; nothing else
 // (a temporary file of a save included) lies outside the game folder.
 void ExpectNoStraySettings(const GameFolder& folder) {
-    for (const std::wstring& path : FindFiles(folder.RootW(), L"kaz7.ini")) {
+    for (const std::wstring& path : files::FindFiles(folder.Root(), L"kaz7.ini")) {
         const std::wstring in = path.substr(0, path.rfind(L'\\') + 1);
-        const bool decoy = path == folder.ElsewhereW() + L"kaz7.ini";
-        CHECK(SameFolder(in, folder.GameW()) || decoy,
-              "no settings file outside the game folder, found %s", ToUtf8(path).c_str());
+        const bool decoy = path == folder.Elsewhere() + L"kaz7.ini";
+        CHECK(SameFolder(in, folder.Game()) || decoy,
+              "no settings file outside the game folder, found %s", files::ToUtf8(path).c_str());
     }
 }
 
@@ -524,21 +517,21 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
         return;
     }
     if (scenario.name_outside_ansi) {
-        CHECK(!AnsiHolds(folder.GameW()), "the folder's name is one the ANSI calls can't spell");
+        CHECK(!AnsiHolds(folder.Game()), "the folder's name is one the ANSI calls can't spell");
     }
     const Scenario s = Expected(scenario, folder);
-    const std::wstring ini = folder.GameW() + L"kaz7.ini";
-    const std::wstring program = folder.GameW() + L"config.exe";
+    const std::wstring ini = folder.Game() + L"kaz7.ini";
+    const std::wstring program = folder.Game() + L"config.exe";
     CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
     if (s.game_present) {
-        CHECK(CopyFileW(stub.c_str(), (folder.GameW() + L"kaz7.exe").c_str(), TRUE),
+        CHECK(CopyFileW(stub.c_str(), (folder.Game() + L"kaz7.exe").c_str(), TRUE),
               "stub game copied");
     }
-    CHECK(CopyFileW(stub.c_str(), (folder.ElsewhereW() + L"kaz7.exe").c_str(), TRUE),
+    CHECK(CopyFileW(stub.c_str(), (folder.Elsewhere() + L"kaz7.exe").c_str(), TRUE),
           "decoy game copied");
-    CHECK(WriteBytes(folder.ElsewhereW() + L"kaz7.ini", kDecoyIni), "decoy settings written");
+    CHECK(files::WriteBytes(folder.Elsewhere() + L"kaz7.ini", kDecoyIni), "decoy settings written");
     if (s.ini) {
-        CHECK(WriteBytes(ini, s.ini), "settings file written");
+        CHECK(files::WriteBytes(ini, s.ini), "settings file written");
         if (s.read_only) {
             SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
             FILE* probe = _wfopen(ini.c_str(), L"ab");
@@ -553,13 +546,13 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
 
     const DWORD start = GetTickCount();
     LauncherSession run;
-    const std::wstring started_in = s.started_in_game_folder ? folder.GameW() : folder.ElsewhereW();
+    const std::wstring started_in = s.started_in_game_folder ? folder.Game() : folder.Elsewhere();
     if (!CHECK(run.Start(program, started_in), "config.exe started")) return;
     if (s.play && CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
         if (CHECK(box.found, "the launcher's warning shows")) {
-            CHECK_WIDE(box.text, FromCp932(s.launcher_warning));
+            CHECK_WIDE(box.text, files::FromCp932(s.launcher_warning));
             CHECK(box.owner == nullptr, "the launcher's warning has no owner");
         }
     }
@@ -569,10 +562,10 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
     }
 
     std::string now;
-    bool has_file = ReadBytes(ini, &now);
+    bool has_file = files::ReadBytes(ini, &now);
     if (s.file_written) {
         CHECK(has_file, "kaz7.ini written");
-        CHECK_TEXT(now, FileText(s.saved));
+        CHECK_TEXT(now, samples::FileText(s.saved));
     } else if (s.ini) {
         CHECK(has_file, "kaz7.ini still there");
         CHECK_TEXT(now, s.ini);
@@ -580,25 +573,25 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
         CHECK(!has_file, "no kaz7.ini created");
     }
 
-    const std::wstring record_path = folder.GameW() + L"started.txt";
+    const std::wstring record_path = folder.Game() + L"started.txt";
     if (s.game_started) {
         std::string record;
         if (CHECK(WaitForRecord(record_path, &record), "the game was started")) {
             size_t end = record.find('\n');
-            std::wstring directory = FromUtf8(record.substr(0, end));
+            std::wstring directory = files::FromUtf8(record.substr(0, end));
             std::string command_line = record.substr(end + 1);
-            CHECK(SameFolder(directory, folder.GameW()), "the game runs in its folder, not in %s",
-                  ToUtf8(directory).c_str());
+            CHECK(SameFolder(directory, folder.Game()), "the game runs in its folder, not in %s",
+                  files::ToUtf8(directory).c_str());
             // One pair of lines: started once.
             CHECK_TEXT(command_line, "kaz7.exe\n");
         }
     } else {
-        CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
+        CHECK(!run.HasRunningChild() && !files::FileExists(record_path), "no game started");
     }
-    CHECK(!FileExists(folder.ElsewhereW() + L"started.txt"),
+    CHECK(!files::FileExists(folder.Elsewhere() + L"started.txt"),
           "no program of the same name started from elsewhere");
     std::string decoy;
-    CHECK(ReadBytes(folder.ElsewhereW() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
+    CHECK(files::ReadBytes(folder.Elsewhere() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
           "the other folder's kaz7.ini untouched");
     ExpectNoStraySettings(folder);
     // The game may still be on its way out; its folder goes once it has ended.
@@ -610,7 +603,7 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
 }
 
 HWND FindLauncherDialog() {
-    return FindWindowW(L"#32770", FromCp932(kDialogTitle).c_str());
+    return FindWindowW(L"#32770", files::FromCp932(kDialogTitle).c_str());
 }
 
 int WaitDialog() {
@@ -664,7 +657,6 @@ int main(int argc, char** argv) {
         std::printf("no scenario %s\n", argv[1]);
         return 2;
     }
-    e2e::RunScenario(*scenario, e2e::FromUtf8(e2e::WindowsPath(argv[2])),
-                     e2e::FromUtf8(e2e::WindowsPath(argv[3])));
+    e2e::RunScenario(*scenario, files::WindowsPath(argv[2]), files::WindowsPath(argv[3]));
     return check::Finish();
 }

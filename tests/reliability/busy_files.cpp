@@ -13,8 +13,9 @@
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -95,7 +96,7 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
     const check::Context context("held at start");
     const int failures_before = check::Failures();
     LauncherRun run(programs, &old_file);
-    HANDLE holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (run.Ready() && CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
         HANDLE letter = CreateThread(nullptr, 0, LetGoLater, holder, 0, nullptr);
@@ -104,7 +105,7 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
         if (run.Open()) {
             const DWORD to_dialog = GetTickCount() - started;
             DialogReading reading = ReadDialog(run.Session(), 0, 0);
-            CHECK(e2e::FileText(reading.saved) == old_file,
+            CHECK(samples::FileText(reading.saved) == old_file,
                   "the dialog shows the player's settings, not the defaults");
             run.Session().Press(kExit);
             DWORD exit_code = 1;
@@ -129,27 +130,27 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
 }  // namespace
 
 void BusyFiles(const Programs& programs) {
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     HeldAtStart(programs, old_file);
     for (const BusyCase& c : kCases) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();
         LauncherRun run(programs, &old_file);
-        const std::string held_path = run.Folder().Game() + c.file;
-        if (held_path != run.IniPath()) CHECK(e2e::WriteBytes(held_path, "left"), "left-over");
+        const std::wstring held_path = run.Folder().Game() + files::FromUtf8(c.file);
+        if (held_path != run.IniPath()) CHECK(files::WriteBytes(held_path, "left"), "left-over");
         if (run.Ready() && run.Open()) {
             DialogReading reading = ReadDialog(run.Session(), 0, 0);
             CHECK(reading.warning == nullptr, "the dialog is ready to start");
             HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
             // Taken once the launcher has read the file, as a scanner would after a change.
-            HANDLE holder = CreateFileA(held_path.c_str(), c.access, c.share, nullptr,
+            HANDLE holder = CreateFileW(held_path.c_str(), c.access, c.share, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (CHECK(holder != INVALID_HANDLE_VALUE, "%s held", c.file) &&
                 CHECK(launcher != nullptr, "the launcher can be watched")) {
                 if (c.hold_ms == kForGood) {
                     HeldForGood(run, &holder, old_file);
                 } else {
-                    LetGoInTime(run, c, &holder, launcher, e2e::FileText(reading.saved));
+                    LetGoInTime(run, c, &holder, launcher, samples::FileText(reading.saved));
                 }
             }
             if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);

@@ -6,11 +6,12 @@
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
 #include "launcher/launcher_texts.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
 int ButtonNumber(const std::wstring& text) {
-    const std::string bytes = e2e::ToCp932(text).substr(0, 3);
+    const std::string bytes = files::ToCp932(text).substr(0, 3);
     size_t i = 0;
     while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) ++i;
     bool negative = false;
@@ -25,7 +26,7 @@ int ButtonNumber(const std::wstring& text) {
 DialogReading ReadDialog(const e2e::LauncherSession& run, unsigned draw_effect,
                          unsigned debug_flag) {
     DialogReading reading;
-    e2e::SavedSettings& s = reading.saved;
+    samples::SavedSettings& s = reading.saved;
     s.window_mode = run.Checked(kFullscreen) ? 0 : 1;
     s.reso = 1;
     s.r8g8b8 = run.Checked(kR8G8B8);

@@ -8,8 +8,9 @@
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 #include "unix_side.h"
 
 namespace reliability {
@@ -49,7 +50,7 @@ void DiskFull(const Programs& programs) {
         {"one byte short of the new file", true, kOneByteShort},
         {"first run, no room", false, 0},
     };
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();
@@ -63,9 +64,10 @@ void DiskFull(const Programs& programs) {
                       "ending it")) {
                 DialogReading reading = ReadDialog(run.Session(), c.has_file ? 0 : 1, 0);
                 CHECK(reading.warning == nullptr, "the dialog is ready to start");
-                const long room = c.room == kOneByteShort
-                                      ? static_cast<long>(e2e::FileText(reading.saved).size()) - 1
-                                      : c.room;
+                const long room =
+                    c.room == kOneByteShort
+                        ? static_cast<long>(samples::FileText(reading.saved).size()) - 1
+                        : c.room;
                 const std::string limit = std::to_string(room);
                 RunUnixUntil("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
                                  ":" + limit,
@@ -89,19 +91,20 @@ void HeldOpen(const Programs& programs) {
         {"read and write, no sharing", GENERIC_READ | GENERIC_WRITE, 0},
         {"read, shared for reading", GENERIC_READ, FILE_SHARE_READ},
     };
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();
         LauncherRun run(programs, &old_file);
-        HANDLE holder = CreateFileA(run.IniPath().c_str(), c.access, c.share, nullptr,
+        HANDLE holder = CreateFileW(run.IniPath().c_str(), c.access, c.share, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
             run.Open()) {
             // The file can't be read: the dialog shows the High preset.
             DialogReading reading = ReadDialog(run.Session(), 1, 0);
             CHECK(reading.warning == nullptr, "the dialog is ready to start");
-            CHECK_TEXT(e2e::FileText(reading.saved), e2e::FileText(e2e::SavedSettings()));
+            CHECK_TEXT(samples::FileText(reading.saved),
+                       samples::FileText(samples::SavedSettings()));
             run.Session().PressLater(kStart);
             ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
             DWORD exit_code = 0;
@@ -119,7 +122,7 @@ void ReadOnlyFolder(const Programs& programs) {
         bool has_file;
     };
     const Case cases[] = {{"with a settings file", true}, {"first run", false}};
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();
@@ -127,19 +130,19 @@ void ReadOnlyFolder(const Programs& programs) {
         const std::string folder = UnixPath(run.Folder().Game());
         // A mark beside the game folder says the change is done: Wine doesn't wait for a
         // Linux program, and a probe file made while the change lands may stay for good.
-        const std::string mark = run.Folder().Elsewhere() + "mode-changed";
+        const std::wstring mark = run.Folder().Elsewhere() + L"mode-changed";
         auto change_mode = [&](const char* mode) {
-            DeleteFileA(mark.c_str());
+            DeleteFileW(mark.c_str());
             return RunUnixUntil("/bin/sh -c \"chmod " + std::string(mode) + " '" + folder +
                                     "' && touch '" + UnixPath(run.Folder().Elsewhere()) +
                                     "mode-changed'\"",
-                                [&] { return e2e::FileExists(mark); });
+                                [&] { return files::FileExists(mark); });
         };
         if (run.Ready() && CHECK(!folder.empty(), "the game folder's Linux path") &&
             CHECK(change_mode("a-w"), "the game folder made read-only")) {
-            const std::string probe = run.Folder().Game() + "probe";
-            const bool writable = e2e::WriteBytes(probe, "x");
-            DeleteFileA(probe.c_str());
+            const std::wstring probe = run.Folder().Game() + L"probe";
+            const bool writable = files::WriteBytes(probe, "x");
+            DeleteFileW(probe.c_str());
             if (CHECK(!writable,
                       "the folder refuses new files (root ignores it: run this as an "
                       "unprivileged user)") &&

@@ -13,8 +13,8 @@
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 
 namespace reliability {
 
@@ -66,12 +66,12 @@ std::string Utf8Text(bool byte_order_mark) {
 }
 
 std::string WithoutFinalLineEnd() {
-    std::string text = PlayerFile();
+    std::string text = samples::PlayerFile();
     return text.substr(0, text.size() - 2);
 }
 
 std::string MixedLineEnds() {
-    const std::string text = PlayerFile();
+    const std::string text = samples::PlayerFile();
     const char* const ends[] = {"\n", "\r\n", "\r"};
     std::string mixed;
     size_t at = 0;
@@ -123,7 +123,7 @@ void HostileFiles(const Programs& programs) {
         // The file written when the dialog is left as it shows; empty: only what it showed.
         std::string written;
     };
-    const std::string high = e2e::FileText(e2e::SavedSettings());
+    const std::string high = samples::FileText(samples::SavedSettings());
     const Case cases[] = {
         {"empty", "", 1, 0, high},
         {"only NUL bytes", std::string(4096, '\0'), 1, 0, high},
@@ -136,8 +136,8 @@ void HostileFiles(const Programs& programs) {
         {"code page 932 text", Cp932Text(), 0, 0, ""},
         {"UTF-8 text", Utf8Text(false), 0, 0, ""},
         {"UTF-8 text after a byte order mark", Utf8Text(true), 1, 0, high},
-        {"no final line end", WithoutFinalLineEnd(), 0, 0, PlayerFile()},
-        {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, PlayerFile()},
+        {"no final line end", WithoutFinalLineEnd(), 0, 0, samples::PlayerFile()},
+        {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, samples::PlayerFile()},
     };
     for (const Case& c : cases) {
         const check::Context context(std::string("hostile file, ") + c.name);
@@ -148,7 +148,7 @@ void HostileFiles(const Programs& programs) {
             StartUntilAccepted(run, c.draw_effect, c.debug_flag, &accepted)) {
             DWORD exit_code = 1;
             if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
-            const std::string expected = e2e::FileText(accepted.saved);
+            const std::string expected = samples::FileText(accepted.saved);
             if (!c.written.empty()) CHECK_TEXT(expected, c.written);
             ExpectSaved(run, expected);
         }

@@ -16,8 +16,9 @@
 #include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -78,7 +79,7 @@ void MakeChanges(LauncherRun& run, RandomPlayer& player, KillRun* kill) {
     }
     DialogReading reading = ReadDialog(run.Session(), kill->draw_effect, 0);
     CHECK(reading.warning == nullptr, "the dialog is ready to start");
-    kill->new_file = e2e::FileText(reading.saved);
+    kill->new_file = samples::FileText(reading.saved);
 }
 
 Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
@@ -86,7 +87,7 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
     const bool has_file = run.Ini(&now);
     const bool is_old = kill.has_old ? has_file && now == kill.old_file : !has_file;
     const bool is_new = has_file && now == kill.new_file;
-    const bool new_left = e2e::FileExists(run.NewIniPath());
+    const bool new_left = files::FileExists(run.NewIniPath());
     if (!is_old && !is_new) {
         CHECK(false, "kaz7.ini is the old or the new file, not \"%s\"%s",
               check::Printable(now).c_str(), has_file ? "" : " (none)");
@@ -107,7 +108,7 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
 // "kaz7.ini" at the moment of the save makes the save refuse, as it should.
 long long MeasureTimeToSwap(const Programs& programs) {
     long long longest = 0;
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (int i = 0; i < 3; ++i) {
         LauncherRun run(programs, &old_file);
         if (!run.Ready() || !run.Open()) continue;
@@ -115,10 +116,10 @@ long long MeasureTimeToSwap(const Programs& programs) {
         if (!CHECK(launcher != nullptr, "the launcher can be watched")) continue;
         if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
             const long long closed = Microseconds();
-            const std::string new_path = run.NewIniPath();
+            const std::wstring new_path = run.NewIniPath();
             bool seen = false;
             while (WaitForSingleObject(launcher, 0) == WAIT_TIMEOUT) {
-                const bool exists = GetFileAttributesA(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+                const bool exists = GetFileAttributesW(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
                 if (seen && !exists) break;
                 seen = seen || exists;
             }
@@ -147,7 +148,7 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         KillRun kill;
         // One run in five is a first run, with no file before it.
         kill.has_old = player.Below(5) != 0;
-        kill.old_file = PlayerFile();
+        kill.old_file = samples::PlayerFile();
         kill.draw_effect = kill.has_old ? 0 : 1;
         const long long delay = player.Below(static_cast<unsigned>(stretch) + 1);
         LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
@@ -180,7 +181,7 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
                 run.Session().PressLater(kStart);
                 DWORD next_exit = 1;
                 if (run.WaitForExit(&next_exit)) CHECK_NUM(next_exit, 0);
-                ExpectSaved(run, e2e::FileText(reading.saved));
+                ExpectSaved(run, samples::FileText(reading.saved));
             }
         }
         if (check::Failures() != failures_before) {

@@ -14,8 +14,8 @@
 #include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 
 namespace reliability {
 
@@ -41,12 +41,12 @@ std::vector<StartingFile> StartingFiles() {
     }
     return {
         {"no file", false, "", 1, 0, false},
-        {"a saved file", true, PlayerFile(), 0, 0, false},
+        {"a saved file", true, samples::PlayerFile(), 0, 0, false},
         {"a debug flag, player 1 on no device", true,
          "VER=KAZ7\r\nPLAYER1_PAD=7\r\nDEBUG_FLAG=3\r\nPAD2_A=16\r\n", 0, 3, false},
         {"another version", true, "VER=KAZ6\r\nSOUND=0\r\nPAD1_A=9\r\n", 1, 0, false},
         {"random bytes", true, random, 1, 0, false},
-        {"a saved file held open", true, PlayerFile(), 1, 0, true},
+        {"a saved file held open", true, samples::PlayerFile(), 1, 0, true},
     };
 }
 
@@ -123,7 +123,7 @@ class Session {
         const DialogReading reading = ReadDialog(run_.Session(), draw_effect_, debug_flag_);
         run_.Session().PressLater(kStart);
         if (reading.warning == nullptr) {
-            *saved = e2e::FileText(reading.saved);
+            *saved = samples::FileText(reading.saved);
             return true;
         }
         ++(std::strcmp(reading.warning, kSameDeviceWarning) == 0 ? tally_.same_controller
@@ -162,7 +162,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
         LauncherRun run(programs, file.exists ? &file.bytes : nullptr);
         HANDLE holder = INVALID_HANDLE_VALUE;
         if (file.held_open) {
-            holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+            holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
             CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
         }

@@ -13,6 +13,7 @@
 #include "cases.h"
 #include "game_folder.h"
 #include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     const bool seeded = group == "kills" || group == "sessions" || group == "two_launchers";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
-    programs.config = e2e::WindowsPath(argv[argc - 2]);
-    programs.stub = e2e::WindowsPath(argv[argc - 1]);
+    programs.config = files::WindowsPath(argv[argc - 2]);
+    programs.stub = files::WindowsPath(argv[argc - 1]);
     const DWORD start = GetTickCount();
     if (group == "disk_full") {
         reliability::DiskFull(programs);

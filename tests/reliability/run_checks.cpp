@@ -5,20 +5,21 @@
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
 #include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
 void ExpectLauncherWarning(e2e::LauncherSession& session, const char* text) {
     e2e::MessageBoxSeen box = session.AnswerMessageBox(kTimeoutMs);
     if (!CHECK(box.found, "the launcher's warning shows")) return;
-    CHECK_TEXT(e2e::ToCp932(box.text), text);
+    CHECK_TEXT(files::ToCp932(box.text), text);
     CHECK(box.owner == nullptr, "the launcher's warning has no owner");
 }
 
 void ExpectDialogWarning(e2e::LauncherSession& session, const char* text) {
     e2e::MessageBoxSeen box = session.AnswerMessageBox(kTimeoutMs);
     if (!CHECK(box.found, "the dialog's warning shows")) return;
-    CHECK_TEXT(e2e::ToCp932(box.text), text);
+    CHECK_TEXT(files::ToCp932(box.text), text);
     CHECK(box.owner == session.Dialog(), "the warning belongs to the dialog");
     CHECK(session.DialogOpen(), "the dialog stays open after the warning");
 }

@@ -12,8 +12,9 @@
 #include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -46,7 +47,7 @@ void MakeChanges(e2e::LauncherSession& session, RandomPlayer& player, unsigned d
     }
     DialogReading reading = ReadDialog(session, draw_effect, 0);
     CHECK(reading.warning == nullptr, "the dialog is ready to start");
-    launcher->file = e2e::FileText(reading.saved);
+    launcher->file = samples::FileText(reading.saved);
 }
 
 // Answers a warning of either launcher while both run; each ends on its own.
@@ -60,7 +61,7 @@ void WaitForBoth(Launcher* launchers) {
             running = true;
             e2e::MessageBoxSeen box = l.session->AnswerMessageBox(20);
             if (box.found) {
-                CHECK_TEXT(e2e::ToCp932(box.text), kCannotWriteSettings);
+                CHECK_TEXT(files::ToCp932(box.text), kCannotWriteSettings);
                 l.warned = true;
             }
         }
@@ -80,12 +81,12 @@ void WaitForBoth(Launcher* launchers) {
 
 // The game's record holds one pair of lines per start.
 int GameStarts(const LauncherRun& run, int expected) {
-    const std::string record = run.Folder().Game() + "started.txt";
+    const std::wstring record = run.Folder().Game() + L"started.txt";
     int starts = 0;
     for (DWORD waited = 0; waited <= kTimeoutMs; waited += 20) {
         std::string text;
         starts = 0;
-        if (e2e::ReadBytes(record, &text)) {
+        if (files::ReadBytes(record, &text)) {
             for (char c : text) starts += c == '\n';
         }
         starts /= 2;
@@ -98,7 +99,7 @@ int GameStarts(const LauncherRun& run, int expected) {
 Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_records) {
     const int failures_before = check::Failures();
     const bool has_old = player.Below(5) != 0;
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     const unsigned draw_effect = has_old ? 0 : 1;
     LauncherRun run(programs, has_old ? &old_file : nullptr);
     if (!run.Ready() || !run.Open()) return kNotPlayed;
