@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    std::printf("%s: %lu ms\n", group.c_str(), GetTickCount() - start);
+    std::printf("%s: %d failed checks, %lu ms\n", group.c_str(), check::Failures(),
+                GetTickCount() - start);
     return check::Finish();
 }
