@@ -18,22 +18,11 @@
 #include "resources/resource_ids.h"
 #include "tests/e2e/launcher_session.h"
 #include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace {
 
 const wchar_t kOverrides[] = L"Software\\Wine\\DllOverrides";
-
-std::wstring Wide(const char* text) {
-    wchar_t buffer[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH);
-    return buffer;
-}
-
-std::string Narrow(const std::wstring& text) {
-    char buffer[MAX_PATH * 2];
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
-    return buffer;
-}
 
 std::wstring SystemFolder() {
     wchar_t buffer[MAX_PATH];
@@ -41,26 +30,10 @@ std::wstring SystemFolder() {
     return n > 0 && n < MAX_PATH ? std::wstring(buffer) : std::wstring();
 }
 
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string text;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
-
 // The events of the test DirectInput's log, without the process ids, one per line.
 std::string Events(const std::wstring& log) {
-    std::string text = ReadAll(log), events;
+    std::string text, events;
+    files::ReadBytes(log, &text);
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find("\r\n", at);
@@ -143,17 +116,20 @@ void PlantedDllIsNeverLoaded(const std::wstring& folder, const char* const* args
     const std::wstring planted = folder + L"\\dinput8.dll";
     const std::wstring mark = planted + L".loaded";
     const std::wstring config = folder + L"\\config.exe";
-    CHECK(CopyFileW(Wide(args[1]).c_str(), config.c_str(), FALSE), "config.exe copied");
-    CHECK(CopyFileW(Wide(args[2]).c_str(), planted.c_str(), FALSE), "planted DLL copied");
+    CHECK(CopyFileW(files::WindowsPath(args[1]).c_str(), config.c_str(), FALSE),
+          "config.exe copied");
+    CHECK(CopyFileW(files::WindowsPath(args[2]).c_str(), planted.c_str(), FALSE),
+          "planted DLL copied");
     const std::wstring loader = folder + L"\\plain_loader.exe";
-    CHECK(CopyFileW(Wide(args[3]).c_str(), loader.c_str(), FALSE), "plain loader copied");
+    CHECK(CopyFileW(files::WindowsPath(args[3]).c_str(), loader.c_str(), FALSE),
+          "plain loader copied");
 
-    CHECK(RunAndWait(loader, folder) == 0 && Exists(mark),
+    CHECK(RunAndWait(loader, folder) == 0 && files::FileExists(mark),
           "a bare-name load from the folder takes the planted DLL (else this test shows nothing)");
     DeleteFileW(mark.c_str());
 
     e2e::LauncherSession session;
-    CHECK(session.Start(Narrow(config), Narrow(folder)), "config.exe started");
+    CHECK(session.Start(config, folder), "config.exe started");
     CHECK(session.WaitForDialog(120000), "dialog shown");
     std::wstring loaded;
     for (int waited = 0; waited < 120000 && loaded.empty(); waited += 100) {
@@ -162,12 +138,13 @@ void PlantedDllIsNeverLoaded(const std::wstring& folder, const char* const* args
     }
     const std::wstring system = SystemFolder() + L"\\dinput8.dll";
     CHECK(lstrcmpiW(loaded.c_str(), system.c_str()) == 0,
-          "config.exe has the system's dinput8.dll loaded, not \"%s\"", Narrow(loaded).c_str());
+          "config.exe has the system's dinput8.dll loaded, not \"%s\"",
+          files::ToUtf8(loaded).c_str());
     CHECK(session.DialogOpen(), "dialog still open");
     session.PressEscape();
     DWORD code = 1;
     CHECK(session.WaitForExit(120000, &code) && code == 0, "config.exe ended with 0");
-    CHECK(!Exists(mark), "the planted dinput8.dll was never loaded");
+    CHECK(!files::FileExists(mark), "the planted dinput8.dll was never loaded");
 }
 
 enum class Route { Escape, Exit, WarningThenExit };
@@ -186,20 +163,21 @@ const RouteCase kRoutes[] = {
 // One run of config.exe with the test DirectInput as the system's: the controllers are
 // open while the dialog is, and given back, DirectInput unloaded, before the process ends.
 void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, int n) {
+    const check::Context context(c.name);
     const std::wstring log = folder + L"\\dinput8-" + std::to_wstring(n) + L".log";
     SetEnvironmentVariableW(L"KAZ7_DINPUT8_LOG", log.c_str());
     SetEnvironmentVariableW(L"KAZ7_ENUM_DELAY_MS", L"200");
     e2e::LauncherSession session;
-    CHECK(session.Start(Narrow(folder + L"\\config.exe"), Narrow(folder)), "%s: started", c.name);
-    CHECK(session.WaitForDialog(120000), "%s: dialog shown", c.name);
+    CHECK(session.Start(folder + L"\\config.exe", folder), "started");
+    CHECK(session.WaitForDialog(120000), "dialog shown");
     for (int waited = 0; waited < 120000; waited += 100) {
         if (Events(log).find("enumerated") != std::string::npos) break;
         Sleep(100);
     }
-    CHECK(session.DialogOpen(), "%s: dialog open after the controllers were opened", c.name);
+    CHECK(session.DialogOpen(), "dialog open after the controllers were opened");
     const std::string open = Events(log);
-    CHECK(open == "loaded created enumerating enumerated ", "%s: while open the log reads \"%s\"",
-          c.name, open.c_str());
+    CHECK(open == "loaded created enumerating enumerated ", "while open the log reads \"%s\"",
+          open.c_str());
     switch (c.route) {
         case Route::Escape:
             session.PressEscape();
@@ -210,15 +188,15 @@ void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, in
         case Route::WarningThenExit:
             session.Select(IDC_PLAYER2_PAD, session.Selection(IDC_PLAYER1_PAD));
             session.PressLater(IDOK);
-            CHECK(session.AnswerMessageBox(120000).found, "%s: warning shown", c.name);
-            CHECK(Events(log) == open, "%s: nothing released by the warning", c.name);
+            CHECK(session.AnswerMessageBox(120000).found, "warning shown");
+            CHECK(Events(log) == open, "nothing released by the warning");
             session.PressLater(IDC_EXIT);
             break;
     }
     DWORD code = 1;
-    CHECK(session.WaitForExit(120000, &code) && code == 0, "%s: ended with 0", c.name);
+    CHECK(session.WaitForExit(120000, &code) && code == 0, "ended with 0");
     const std::string closed = Events(log);
-    CHECK(closed == open + "released unloaded ", "%s: after the close the log reads \"%s\"", c.name,
+    CHECK(closed == open + "released unloaded ", "after the close the log reads \"%s\"",
           closed.c_str());
 }
 
@@ -261,15 +239,18 @@ int main(int argc, char** argv) {
     {
         NativeFirst native_first;
         CHECK(native_first.Set(), "dinput8 set to native first");
-        PlantedDllIsNeverLoaded(folder, argv);
+        {
+            const check::Context context("planted DLL");
+            PlantedDllIsNeverLoaded(folder, argv);
+        }
         std::printf("planted DLL: done\n");
 
-        TestDinput8InSystemFolder installed(Wide(argv[4]));
+        TestDinput8InSystemFolder installed(files::WindowsPath(argv[4]));
         CHECK(installed.Ok(), "test DirectInput installed in the system folder");
         int n = 0;
         for (const RouteCase& c : kRoutes) {
             ControllersHeldWhileOpen(folder, c, n++);
-            std::printf("%s: done\n", c.name);
+            std::printf("done\n");
         }
     }
     return check::Finish();

@@ -17,63 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
+#include "dialog_template.h"
 #include "game_folder.h"
+#include "launcher/launcher_texts.h"
 #include "launcher_session.h"
-#include "saved_settings.h"
+#include "resources/resource_ids.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace e2e {
 namespace {
-
-// The launcher's texts, in code page 932.
-// "VelvetMoths～銀砂時計～ Config KAZ7"
-const char kTitle[] = "VelvetMoths\x81`\x8b\xe2\x8d\xbb\x8e\x9e\x8cv\x81` Config KAZ7";
-// "1Playerと2Playerが同じコントローラーです."
-const char kSameController[] =
-    "1Player\x82\xc6"
-    "2Player\x82\xaa\x93\xaf\x82\xb6\x83R\x83\x93\x83g\x83\x8d\x81[\x83\x89\x81[\x82\xc5\x82\xb7.";
-// "ボタンの設定値は1～16の範囲にしてください."
-const char kButtonRange[] =
-    "\x83{\x83^\x83\x93\x82\xcc\x90\xdd\x92\xe8\x92l\x82\xcd"
-    "1\x81`16\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
-// "設定ファイルが書き込めません."
-const char kCannotWriteSettings[] =
-    "\x90\xdd\x92\xe8\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1.";
-// "ゲームを起動できません."
-const char kCannotStartGame[] =
-    "\x83Q\x81[\x83\x80\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1.";
-// The dialog template's texts, as a Japanese Windows shows them: its group boxes, labels,
-// check boxes and buttons, in template order.
-const wchar_t* const kTemplateTexts[] = {
-    L"操作設定",
-    L"1 Player",
-    L"2 Player",
-    L"サウンド関連",
-    L"Sound",
-    L"ボタン設定",
-    L"Joystick1 ボタン設定",
-    L"A:",
-    L"B:",
-    L"X:",
-    L"START:",
-    L"Joystick2 ボタン設定",
-    L"A:",
-    L"B:",
-    L"X:",
-    L"START:",
-    L"R8G8B8",
-    L"Vsync",
-    L"Draw Edge",
-    L"Fullscreen",
-    L"Depth 24bit",
-    L"デフォルト設定",
-    L"High",
-    L"Low",
-    L"ゲーム開始",
-    L"Exit",
-};
 
 // "表示/ゲーム": in code page 932 the first folder name ends with a byte 0x5C ("\") that
 // is no separator.
@@ -83,36 +39,37 @@ const wchar_t kNonAnsiFolder[] = L"Café ゲーム";
 // The deepest folder the system still starts a program from: Wine 8 starts none whose
 // full path is 260 characters or more.
 const size_t kDeepestProgramPath = 259;
-// "ゲームのフォルダを開けません."
-const char kCannotOpenGameFolder[] =
-    "\x83Q\x81[\x83\x80\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82"
-    "\xb9\x82\xf1.";
-
 const DWORD kTimeoutMs = 20000;
 
-// A file as the launcher writes it, with values away from the High preset.
-SavedSettings SavedValues() {
-    SavedSettings s;
-    s.r8g8b8 = 0;
-    s.depth24 = 0;
-    s.player2 = 2;
-    s.pad1[0] = 2, s.pad1[1] = 3, s.pad1[2] = 4, s.pad1[3] = 9;
-    s.pad2[0] = 5, s.pad2[1] = 6, s.pad2[2] = 7, s.pad2[3] = 10;
-    s.draw_edge = 0;
-    s.draw_effect = 0;
-    s.sound = 0;
-    return s;
-}
-ShownSettings SavedShown() {
+// The state of the dialog's controls.
+struct ShownSettings {
+    bool fullscreen = false;
+    bool r8g8b8 = true;
+    bool vsync = true;
+    bool depth24 = true;
+    bool draw_edge = true;
+    bool sound = true;
+    int player1 = 0;
+    int player2 = 1;
+    std::wstring pad1[4];
+    std::wstring pad2[4];
+};
+
+// What the dialog shows of a file the launcher wrote.
+ShownSettings Shown(const samples::SavedSettings& saved) {
     ShownSettings s;
-    s.r8g8b8 = false;
-    s.depth24 = false;
-    s.draw_edge = false;
-    s.sound = false;
-    s.player2 = 2;
-    const wchar_t* pad1[4] = {L"2", L"3", L"4", L"9"};
-    const wchar_t* pad2[4] = {L"5", L"6", L"7", L"10"};
-    for (int i = 0; i < 4; ++i) s.pad1[i] = pad1[i], s.pad2[i] = pad2[i];
+    s.fullscreen = saved.window_mode == 0;
+    s.r8g8b8 = saved.r8g8b8 == 1;
+    s.vsync = saved.vsync == 1;
+    s.depth24 = saved.depth24 == 1;
+    s.draw_edge = saved.draw_edge == 1;
+    s.sound = saved.sound == 1;
+    s.player1 = static_cast<int>(saved.player1);
+    s.player2 = static_cast<int>(saved.player2);
+    for (int i = 0; i < 4; ++i) {
+        s.pad1[i] = std::to_wstring(saved.pad1[i]);
+        s.pad2[i] = std::to_wstring(saved.pad2[i]);
+    }
     return s;
 }
 
@@ -121,21 +78,10 @@ const char kHandEdited[] =
     "VER=KAZ7\r\nWINDOW_MODE=0\r\nVSYNC=2\r\nFULLSCREEN_R8G8B8=0\r\nDEPTH_24=1\r\n"
     "DRAW_EDGE=0\r\nSOUND=2\r\nPLAYER1_PAD=2\r\nPLAYER2_PAD=0\r\nPAD1_A=16\r\nPAD1_B=12abc\r\n"
     "PAD1_Y=7\r\nPAD2_START=11\r\nSHADOWMAP=3\r\nTEX_Q=2\r\nDRAW_EFFECT=1\r\nSYSTEM=3\r\n";
-ShownSettings HandEditedShown() {
-    ShownSettings s;
-    s.fullscreen = true;
-    s.r8g8b8 = false;
-    s.vsync = false;  // 2 is not "on"
-    s.draw_edge = false;
-    s.player1 = 2;
-    s.player2 = 0;
-    s.pad1[0] = L"16";
-    s.pad1[1] = L"12";
-    s.pad2[3] = L"11";
-    return s;
-}
-SavedSettings HandEditedSaved() {
-    SavedSettings s;
+// The file after the start button, and what the dialog shows of it: 2 is not "on" for
+// Vsync, and "12abc" reads as 12.
+samples::SavedSettings HandEditedSaved() {
+    samples::SavedSettings s;
     s.window_mode = 0;
     s.r8g8b8 = 0;
     s.vsync = 0;
@@ -152,8 +98,8 @@ SavedSettings HandEditedSaved() {
 const char kOtherVersion[] =
     "VER=KAZ6\r\nWINDOW_MODE=0\r\nSOUND=0\r\nPLAYER1_PAD=2\r\nPAD1_A=9\r\n";
 
-SavedSettings LowSaved() {
-    SavedSettings s;
+samples::SavedSettings LowSaved() {
+    samples::SavedSettings s;
     s.r8g8b8 = 0;
     s.depth24 = 0;
     s.draw_edge = 0;
@@ -161,47 +107,61 @@ SavedSettings LowSaved() {
 }
 
 void ExpectShown(const LauncherSession& run, const ShownSettings& want, const char* when) {
-    std::string at = std::string(" (") + when + ")";
-    E2E_CHECK(run.Checked(kFullscreen) == want.fullscreen, "Fullscreen" + at);
-    E2E_CHECK(run.Checked(kR8G8B8) == want.r8g8b8, "R8G8B8" + at);
-    E2E_CHECK(run.Checked(kVsync) == want.vsync, "Vsync" + at);
-    E2E_CHECK(run.Checked(kDepth24) == want.depth24, "Depth 24bit" + at);
-    E2E_CHECK(run.Checked(kDrawEdge) == want.draw_edge, "Draw Edge" + at);
-    E2E_CHECK(run.Checked(kSound) == want.sound, "Sound" + at);
-    E2E_CHECK_NUM(run.Selection(kPlayer1), want.player1);
-    E2E_CHECK_NUM(run.Selection(kPlayer2), want.player2);
+    CHECK(run.Checked(kFullscreen) == want.fullscreen, "Fullscreen (%s)", when);
+    CHECK(run.Checked(kR8G8B8) == want.r8g8b8, "R8G8B8 (%s)", when);
+    CHECK(run.Checked(kVsync) == want.vsync, "Vsync (%s)", when);
+    CHECK(run.Checked(kDepth24) == want.depth24, "Depth 24bit (%s)", when);
+    CHECK(run.Checked(kDrawEdge) == want.draw_edge, "Draw Edge (%s)", when);
+    CHECK(run.Checked(kSound) == want.sound, "Sound (%s)", when);
+    CHECK_NUM(run.Selection(kPlayer1), want.player1);
+    CHECK_NUM(run.Selection(kPlayer2), want.player2);
     for (int i = 0; i < 4; ++i) {
-        E2E_CHECK_TEXT(ToCp932(run.Text(kPad1[i])), ToCp932(want.pad1[i]));
-        E2E_CHECK_TEXT(ToCp932(run.Text(kPad2[i])), ToCp932(want.pad2[i]));
+        CHECK_TEXT(files::ToCp932(run.Text(kPad1[i])), files::ToCp932(want.pad1[i]));
+        CHECK_TEXT(files::ToCp932(run.Text(kPad2[i])), files::ToCp932(want.pad2[i]));
     }
 }
 
-// The texts are read as UTF-16 and must be the Japanese ones whatever the system's ANSI
-// code page: the launcher's code page 932 bytes as Windows converts them.
-void ExpectTemplateTexts(const LauncherSession& run) {
-    std::vector<std::wstring> texts;
-    for (const ControlSeen& control : run.Controls()) {
-        // The device boxes and the number fields hold settings, not texts of the template.
-        if (lstrcmpiW(control.class_name.c_str(), L"ComboBox") == 0 ||
-            lstrcmpiW(control.class_name.c_str(), L"Edit") == 0) {
-            continue;
-        }
-        texts.push_back(control.text);
+// The dialog's own controls that show a text of the template: not the device boxes and
+// the number fields, which hold settings.
+bool ShowsTemplateText(const std::wstring& class_name) {
+    return lstrcmpiW(class_name.c_str(), L"ComboBox") != 0 &&
+           lstrcmpiW(class_name.c_str(), L"Edit") != 0;
+}
+
+// Each control shows its text as the template in config.exe holds it, in template order.
+// The texts are read as UTF-16, so they must be the Japanese ones whatever the system's
+// ANSI code page.
+void ExpectTemplateTexts(const LauncherSession& run, const std::wstring& program) {
+    std::vector<TemplateControl> template_controls;
+    if (!CHECK(ReadDialogTemplate(program, IDD_CONFIG, &template_controls),
+               "the dialog template read from config.exe")) {
+        return;
     }
-    const size_t count = sizeof kTemplateTexts / sizeof kTemplateTexts[0];
-    E2E_CHECK_NUM(texts.size(), count);
-    for (size_t i = 0; i < count && i < texts.size(); ++i) {
-        E2E_CHECK_WIDE(texts[i], kTemplateTexts[i]);
+    std::vector<std::wstring> expected;
+    for (const TemplateControl& control : template_controls) {
+        if (ShowsTemplateText(control.class_name)) expected.push_back(control.text);
+    }
+    std::vector<std::wstring> shown;
+    for (const ControlSeen& control : run.Controls()) {
+        if (ShowsTemplateText(control.class_name)) shown.push_back(control.text);
+    }
+    CHECK(!expected.empty(), "the template has texts");
+    std::printf("the dialog's texts against %u of the template\n",
+                static_cast<unsigned>(expected.size()));
+    CHECK_NUM(shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size() && i < shown.size(); ++i) {
+        const check::Context context(check::Format("control %u of the template", unsigned(i)));
+        CHECK_WIDE(shown[i], expected[i]);
     }
 }
 
 // A warning of the dialog: owned by it, and the dialog stays open after it.
 void ExpectDialogWarning(LauncherSession& run, const char* text) {
     MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
-    if (!E2E_CHECK(box.found, "a warning shows")) return;
-    E2E_CHECK_WIDE(box.text, FromCp932(text));
-    E2E_CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
-    E2E_CHECK(run.DialogOpen(), "the dialog stays open after the warning");
+    if (!CHECK(box.found, "a warning shows")) return;
+    CHECK_WIDE(box.text, files::FromCp932(text));
+    CHECK(box.owner == run.Dialog(), "the warning belongs to the dialog");
+    CHECK(run.DialogOpen(), "the dialog stays open after the warning");
 }
 
 // What a scenario does with the dialog. The start button ends most of them.
@@ -224,15 +184,16 @@ void HighThenExit(LauncherSession& run, const GameFolder&) {
     run.PressLater(kExit);
 }
 
-void FirstRunStart(LauncherSession& run, const GameFolder&) {
-    E2E_CHECK_WIDE(run.Title(), FromCp932(kTitle));
-    ExpectTemplateTexts(run);
-    const char* items[3] = {"Keyboard", "Joystick1", "Joystick2"};
+void FirstRunStart(LauncherSession& run, const GameFolder& folder) {
+    CHECK_WIDE(run.Title(), files::FromCp932(kDialogTitle));
+    ExpectTemplateTexts(run, folder.Game() + L"config.exe");
     for (int box : {kPlayer1, kPlayer2}) {
-        E2E_CHECK_NUM(run.ItemCount(box), 3);
-        for (int i = 0; i < 3; ++i) E2E_CHECK_TEXT(ToCp932(run.Item(box, i)), items[i]);
+        CHECK_NUM(run.ItemCount(box), kDeviceNameCount);
+        for (int i = 0; i < kDeviceNameCount; ++i) {
+            CHECK_TEXT(files::ToCp932(run.Item(box, i)), kDeviceNames[i]);
+        }
     }
-    ExpectShown(run, ShownSettings(), "High preset on a first run");
+    ExpectShown(run, Shown(samples::SavedSettings()), "High preset on a first run");
     run.PressLater(kStart);
 }
 
@@ -246,8 +207,8 @@ void FirstRunChanges(LauncherSession& run, const GameFolder&) {
     run.SetText(kPad2[3], L" 5");  // read as a number the way atoi does
     run.PressLater(kStart);
 }
-SavedSettings FirstRunChangesSaved() {
-    SavedSettings s;
+samples::SavedSettings FirstRunChangesSaved() {
+    samples::SavedSettings s;
     s.window_mode = 0;
     s.vsync = 0;
     s.sound = 0;
@@ -259,52 +220,49 @@ SavedSettings FirstRunChangesSaved() {
 }
 
 void ShowsSaved(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, SavedShown(), "a saved file");
+    ExpectShown(run, Shown(samples::PlayerSettings()), "a saved file");
     run.PressLater(kStart);
 }
 void ShowsHandEdited(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, HandEditedShown(), "a hand-edited file");
+    ExpectShown(run, Shown(HandEditedSaved()), "a hand-edited file");
     run.PressLater(kStart);
 }
 void ShowsHigh(LauncherSession& run, const GameFolder&) {
-    ExpectShown(run, ShownSettings(), "a file of another version");
+    ExpectShown(run, Shown(samples::SavedSettings()), "a file of another version");
     run.PressLater(kStart);
 }
 
 void HighThenStart(LauncherSession& run, const GameFolder&) {
     run.Press(kHigh);
-    ExpectShown(run, ShownSettings(), "after High");
+    ExpectShown(run, Shown(samples::SavedSettings()), "after High");
     run.PressLater(kStart);
 }
 void LowThenStart(LauncherSession& run, const GameFolder&) {
     run.Press(kLow);
-    ShownSettings low;
-    low.r8g8b8 = false;
-    low.depth24 = false;
-    low.draw_edge = false;
-    ExpectShown(run, low, "after Low");
+    ExpectShown(run, Shown(LowSaved()), "after Low");
     run.PressLater(kStart);
 }
 
 void SameController(LauncherSession& run, const GameFolder& folder) {
     std::string before;
-    ReadBytes(folder.GameW() + L"kaz7.ini", &before);
+    files::ReadBytes(folder.Game() + L"kaz7.ini", &before);
     for (int device : {0, 1, 2}) {
+        const check::Context context(check::Format("both players on device %d", device));
         run.Select(kPlayer1, device);
         run.Select(kPlayer2, device);
         run.PressLater(kStart);
-        ExpectDialogWarning(run, kSameController);
+        ExpectDialogWarning(run, kSameDeviceWarning);
     }
     std::string now;
-    E2E_CHECK(ReadBytes(folder.GameW() + L"kaz7.ini", &now) && now == before,
-              "nothing saved while the dialog is open");
+    CHECK(files::ReadBytes(folder.Game() + L"kaz7.ini", &now) && now == before,
+          "nothing saved while the dialog is open");
     run.Select(kPlayer1, 0);
     run.Select(kPlayer2, 2);
     run.PressLater(kStart);
 }
 
-SavedSettings SameControllerSaved() {
-    SavedSettings s = SavedValues();
+samples::SavedSettings SameControllerSaved() {
+    samples::SavedSettings s = samples::PlayerSettings();
     s.player1 = 0;
     s.player2 = 2;
     return s;
@@ -320,18 +278,20 @@ void ButtonRange(LauncherSession& run, const GameFolder&) {
         {kPad2[3], L"x5"}, {kPad2[2], L"1001"},  // read as its first three digits: 100
     };
     for (const Case& c : cases) {
+        const check::Context context(check::Format("button field %d as \"%s\"", c.control,
+                                                   check::PrintableWide(c.text).c_str()));
         std::wstring before = run.Text(c.control);
         run.SetText(c.control, c.text);
         run.PressLater(kStart);
-        ExpectDialogWarning(run, kButtonRange);
+        ExpectDialogWarning(run, kButtonRangeWarning);
         run.SetText(c.control, before);
     }
     run.SetText(kPad1[3], L"1");
     run.SetText(kPad2[0], L"16");
     run.PressLater(kStart);
 }
-SavedSettings ButtonRangeSaved() {
-    SavedSettings s = SavedValues();
+samples::SavedSettings ButtonRangeSaved() {
+    samples::SavedSettings s = samples::PlayerSettings();
     s.pad1[3] = 1;
     s.pad2[0] = 16;
     return s;
@@ -355,7 +315,7 @@ struct Scenario {
     DWORD exit_code = 0;
     // The file after the run; when not written it must be as before (or still absent).
     bool file_written = false;
-    SavedSettings saved;
+    samples::SavedSettings saved;
     bool game_started = false;
 };
 
@@ -369,7 +329,7 @@ Scenario Leaves(const char* name, const char* ini, Play play) {
 }
 
 // Starts: the file written with these values, the game started, exit code 0.
-Scenario Starts(const char* name, const char* ini, Play play, const SavedSettings& saved,
+Scenario Starts(const char* name, const char* ini, Play play, const samples::SavedSettings& saved,
                 const wchar_t* game_subfolders = L"game") {
     Scenario s = Leaves(name, ini, play);
     s.game_subfolders = game_subfolders;
@@ -387,10 +347,10 @@ Scenario Fails(const char* name, const char* ini, const char* warning) {
     return s;
 }
 
-const Scenario* FindScenario(const std::string& name) {
-    static const std::string saved = FileText(SavedValues());
-    static const SavedSettings high;
-    static const Scenario scenarios[] = {
+const std::vector<Scenario>& Scenarios() {
+    static const std::string saved = samples::FileText(samples::PlayerSettings());
+    static const samples::SavedSettings high;
+    static const std::vector<Scenario> scenarios = {
         Leaves("exit_button", saved.c_str(), PressExit),
         Leaves("escape_key", saved.c_str(), PressEscape),
         Leaves("close_box", saved.c_str(), PressCloseBox),
@@ -400,7 +360,7 @@ const Scenario* FindScenario(const std::string& name) {
         Leaves("first_run_close_box", nullptr, PressCloseBox),
         Starts("first_run_start", nullptr, FirstRunStart, high),
         Starts("first_run_changes", nullptr, FirstRunChanges, FirstRunChangesSaved()),
-        Starts("saved_file", saved.c_str(), ShowsSaved, SavedValues()),
+        Starts("saved_file", saved.c_str(), ShowsSaved, samples::PlayerSettings()),
         Starts("other_version", kOtherVersion, ShowsHigh, high),
         Starts("hand_edited", kHandEdited, ShowsHandEdited, HandEditedSaved()),
         Starts("high_then_start", kHandEdited, HighThenStart, high),
@@ -411,14 +371,14 @@ const Scenario* FindScenario(const std::string& name) {
         // The file read and written, and the game started, in a folder whose name the
         // ANSI calls can't spell.
         [] {
-            Scenario s =
-                Starts("non_ansi_folder", saved.c_str(), ShowsSaved, SavedValues(), kNonAnsiFolder);
+            Scenario s = Starts("non_ansi_folder", saved.c_str(), ShowsSaved,
+                                samples::PlayerSettings(), kNonAnsiFolder);
             s.name_outside_ansi = true;
             return s;
         }(),
         [] {
             Scenario s = Starts("non_ansi_folder_started_there", saved.c_str(), ShowsSaved,
-                                SavedValues(), kNonAnsiFolder);
+                                samples::PlayerSettings(), kNonAnsiFolder);
             s.name_outside_ansi = true;
             s.started_in_game_folder = true;
             return s;
@@ -440,11 +400,41 @@ const Scenario* FindScenario(const std::string& name) {
             Scenario s = Fails("no_game", saved.c_str(), kCannotStartGame);
             s.game_present = false;
             s.file_written = true;
-            s.saved = SavedValues();
+            s.saved = samples::PlayerSettings();
             return s;
         }(),
     };
-    for (const Scenario& s : scenarios) {
+    return scenarios;
+}
+
+// The scenarios CTest runs, from the one list.
+const char* const kListedScenarios[] = {
+#define E2E_SCENARIO(name, western, unprivileged) #name,
+#include "scenarios.def"
+#undef E2E_SCENARIO
+};
+
+// Every listed scenario has an implementation and every implementation is listed: a
+// scenario in only one of them would never run.
+bool TableMatchesList() {
+    bool ok = true;
+    for (const char* listed : kListedScenarios) {
+        size_t found = 0;
+        for (const Scenario& s : Scenarios()) found += std::strcmp(s.name, listed) == 0;
+        ok = CHECK(found == 1, "scenarios.def lists %s, the driver has it %u times", listed,
+                   static_cast<unsigned>(found)) &&
+             ok;
+    }
+    for (const Scenario& s : Scenarios()) {
+        bool listed = false;
+        for (const char* name : kListedScenarios) listed = listed || std::strcmp(s.name, name) == 0;
+        ok = CHECK(listed, "the driver plays %s, which scenarios.def doesn't list", s.name) && ok;
+    }
+    return ok;
+}
+
+const Scenario* FindScenario(const std::string& name) {
+    for (const Scenario& s : Scenarios()) {
         if (name == s.name) return &s;
     }
     return nullptr;
@@ -462,7 +452,8 @@ bool SameFolder(std::wstring a, std::wstring b) {
 // The stub game's record: pairs of lines, current directory and command line.
 bool WaitForRecord(const std::wstring& path, std::string* record) {
     for (int waited = 0; waited < 10000; waited += 20) {
-        if (ReadBytes(path, record) && !record->empty() && record->back() == '\n') return true;
+        if (files::ReadBytes(path, record) && !record->empty() && record->back() == '\n')
+            return true;
         Sleep(20);
     }
     return false;
@@ -480,10 +471,10 @@ bool AnsiHolds(const std::wstring& name) {
 // anything else and end.
 Scenario Expected(const Scenario& s, const GameFolder& folder) {
     if (!s.program_path_length) return s;
-    const std::wstring program = folder.GameW() + L"config.exe";
+    const std::wstring program = folder.Game() + L"config.exe";
     wchar_t before[MAX_PATH];
     const DWORD before_length = GetCurrentDirectoryW(MAX_PATH, before);
-    const bool enters = SetCurrentDirectoryW(folder.GameW().c_str()) != 0;
+    const bool enters = SetCurrentDirectoryW(folder.Game().c_str()) != 0;
     const DWORD error = enters ? 0 : GetLastError();
     if (before_length > 0 && before_length < MAX_PATH) SetCurrentDirectoryW(before);
     std::printf("config.exe's path: %u characters, %d bytes in code page 932; a program %s\n",
@@ -507,113 +498,112 @@ Scenario Expected(const Scenario& s, const GameFolder& folder) {
 // Every settings file below the run's folder is the game's, or the decoy; nothing else
 // (a temporary file of a save included) lies outside the game folder.
 void ExpectNoStraySettings(const GameFolder& folder) {
-    for (const std::wstring& path : FindFiles(folder.RootW(), L"kaz7.ini")) {
+    for (const std::wstring& path : files::FindFiles(folder.Root(), L"kaz7.ini")) {
         const std::wstring in = path.substr(0, path.rfind(L'\\') + 1);
-        const bool decoy = path == folder.ElsewhereW() + L"kaz7.ini";
-        E2E_CHECK(SameFolder(in, folder.GameW()) || decoy,
-                  "no settings file outside the game folder, found " + ToUtf8(path));
+        const bool decoy = path == folder.Elsewhere() + L"kaz7.ini";
+        CHECK(SameFolder(in, folder.Game()) || decoy,
+              "no settings file outside the game folder, found %s", files::ToUtf8(path).c_str());
     }
 }
 
-bool RunScenario(const Scenario& scenario, const std::wstring& config, const std::wstring& stub) {
-    const int failures_before = Failures();
+void RunScenario(const Scenario& scenario, const std::wstring& config, const std::wstring& stub) {
+    const check::Context context(scenario.name);
+    const int failures_before = check::Failures();
     GameFolder folder{std::wstring(scenario.game_subfolders)};
-    if (!E2E_CHECK(folder.Ok(), "fresh game folder")) return false;
+    if (!CHECK(folder.Ok(), "fresh game folder")) return;
     if (scenario.program_path_length &&
-        !E2E_CHECK(folder.Deepen(scenario.program_path_length, L"config.exe"),
-                   "game folder as deep as asked")) {
-        return false;
+        !CHECK(folder.Deepen(scenario.program_path_length, L"config.exe"),
+               "game folder as deep as asked")) {
+        return;
     }
     if (scenario.name_outside_ansi) {
-        E2E_CHECK(!AnsiHolds(folder.GameW()),
-                  "the folder's name is one the ANSI calls can't spell");
+        CHECK(!AnsiHolds(folder.Game()), "the folder's name is one the ANSI calls can't spell");
     }
     const Scenario s = Expected(scenario, folder);
-    const std::wstring ini = folder.GameW() + L"kaz7.ini";
-    const std::wstring program = folder.GameW() + L"config.exe";
-    E2E_CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
+    const std::wstring ini = folder.Game() + L"kaz7.ini";
+    const std::wstring program = folder.Game() + L"config.exe";
+    CHECK(CopyFileW(config.c_str(), program.c_str(), TRUE), "config.exe copied");
     if (s.game_present) {
-        E2E_CHECK(CopyFileW(stub.c_str(), (folder.GameW() + L"kaz7.exe").c_str(), TRUE),
-                  "stub game copied");
+        CHECK(CopyFileW(stub.c_str(), (folder.Game() + L"kaz7.exe").c_str(), TRUE),
+              "stub game copied");
     }
-    E2E_CHECK(CopyFileW(stub.c_str(), (folder.ElsewhereW() + L"kaz7.exe").c_str(), TRUE),
-              "decoy game copied");
-    E2E_CHECK(WriteBytes(folder.ElsewhereW() + L"kaz7.ini", kDecoyIni), "decoy settings written");
+    CHECK(CopyFileW(stub.c_str(), (folder.Elsewhere() + L"kaz7.exe").c_str(), TRUE),
+          "decoy game copied");
+    CHECK(files::WriteBytes(folder.Elsewhere() + L"kaz7.ini", kDecoyIni), "decoy settings written");
     if (s.ini) {
-        E2E_CHECK(WriteBytes(ini, s.ini), "settings file written");
+        CHECK(files::WriteBytes(ini, s.ini), "settings file written");
         if (s.read_only) {
             SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
             FILE* probe = _wfopen(ini.c_str(), L"ab");
             if (probe) std::fclose(probe);
-            if (!E2E_CHECK(probe == nullptr,
-                           "a read-only file refuses writing (root ignores it: run this as an "
-                           "unprivileged user)")) {
-                return false;
+            if (!CHECK(probe == nullptr,
+                       "a read-only file refuses writing (root ignores it: run this as an "
+                       "unprivileged user)")) {
+                return;
             }
         }
     }
 
     const DWORD start = GetTickCount();
     LauncherSession run;
-    const std::wstring started_in = s.started_in_game_folder ? folder.GameW() : folder.ElsewhereW();
-    if (!E2E_CHECK(run.Start(program, started_in), "config.exe started")) return false;
-    if (s.play && E2E_CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
+    const std::wstring started_in = s.started_in_game_folder ? folder.Game() : folder.Elsewhere();
+    if (!CHECK(run.Start(program, started_in), "config.exe started")) return;
+    if (s.play && CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);
-        if (E2E_CHECK(box.found, "the launcher's warning shows")) {
-            E2E_CHECK_WIDE(box.text, FromCp932(s.launcher_warning));
-            E2E_CHECK(box.owner == nullptr, "the launcher's warning has no owner");
+        if (CHECK(box.found, "the launcher's warning shows")) {
+            CHECK_WIDE(box.text, files::FromCp932(s.launcher_warning));
+            CHECK(box.owner == nullptr, "the launcher's warning has no owner");
         }
     }
     DWORD exit_code = 0;
-    if (E2E_CHECK(run.WaitForExit(kTimeoutMs, &exit_code), "config.exe ends")) {
-        E2E_CHECK_NUM(exit_code, s.exit_code);
+    if (CHECK(run.WaitForExit(kTimeoutMs, &exit_code), "config.exe ends")) {
+        CHECK_NUM(exit_code, s.exit_code);
     }
 
     std::string now;
-    bool has_file = ReadBytes(ini, &now);
+    bool has_file = files::ReadBytes(ini, &now);
     if (s.file_written) {
-        E2E_CHECK(has_file, "kaz7.ini written");
-        E2E_CHECK_TEXT(now, FileText(s.saved));
+        CHECK(has_file, "kaz7.ini written");
+        CHECK_TEXT(now, samples::FileText(s.saved));
     } else if (s.ini) {
-        E2E_CHECK(has_file, "kaz7.ini still there");
-        E2E_CHECK_TEXT(now, s.ini);
+        CHECK(has_file, "kaz7.ini still there");
+        CHECK_TEXT(now, s.ini);
     } else {
-        E2E_CHECK(!has_file, "no kaz7.ini created");
+        CHECK(!has_file, "no kaz7.ini created");
     }
 
-    const std::wstring record_path = folder.GameW() + L"started.txt";
+    const std::wstring record_path = folder.Game() + L"started.txt";
     if (s.game_started) {
         std::string record;
-        if (E2E_CHECK(WaitForRecord(record_path, &record), "the game was started")) {
+        if (CHECK(WaitForRecord(record_path, &record), "the game was started")) {
             size_t end = record.find('\n');
-            std::wstring directory = FromUtf8(record.substr(0, end));
+            std::wstring directory = files::FromUtf8(record.substr(0, end));
             std::string command_line = record.substr(end + 1);
-            E2E_CHECK(SameFolder(directory, folder.GameW()),
-                      "the game runs in its folder, not in " + ToUtf8(directory));
+            CHECK(SameFolder(directory, folder.Game()), "the game runs in its folder, not in %s",
+                  files::ToUtf8(directory).c_str());
             // One pair of lines: started once.
-            E2E_CHECK_TEXT(command_line, "kaz7.exe\n");
+            CHECK_TEXT(command_line, "kaz7.exe\n");
         }
     } else {
-        E2E_CHECK(!run.HasRunningChild() && !FileExists(record_path), "no game started");
+        CHECK(!run.HasRunningChild() && !files::FileExists(record_path), "no game started");
     }
-    E2E_CHECK(!FileExists(folder.ElsewhereW() + L"started.txt"),
-              "no program of the same name started from elsewhere");
+    CHECK(!files::FileExists(folder.Elsewhere() + L"started.txt"),
+          "no program of the same name started from elsewhere");
     std::string decoy;
-    E2E_CHECK(ReadBytes(folder.ElsewhereW() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
-              "the other folder's kaz7.ini untouched");
+    CHECK(files::ReadBytes(folder.Elsewhere() + L"kaz7.ini", &decoy) && decoy == kDecoyIni,
+          "the other folder's kaz7.ini untouched");
     ExpectNoStraySettings(folder);
     // The game may still be on its way out; its folder goes once it has ended.
     run.WaitForChildren(kTimeoutMs);
     SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (Failures() != failures_before) folder.Keep();
-    std::printf("%s: %s in %lu ms\n", s.name, Failures() == failures_before ? "ok" : "FAILED",
-                GetTickCount() - start);
-    return Failures() == failures_before;
+    if (check::Failures() != failures_before) folder.Keep();
+    std::printf("%s: %s in %lu ms\n", s.name,
+                check::Failures() == failures_before ? "ok" : "FAILED", GetTickCount() - start);
 }
 
 HWND FindLauncherDialog() {
-    return FindWindowW(L"#32770", FromCp932(kTitle).c_str());
+    return FindWindowW(L"#32770", files::FromCp932(kDialogTitle).c_str());
 }
 
 int WaitDialog() {
@@ -661,13 +651,12 @@ int main(int argc, char** argv) {
                     argv[4]);
         return 1;
     }
+    if (!e2e::TableMatchesList()) return check::Finish();
     const e2e::Scenario* scenario = e2e::FindScenario(argv[1]);
     if (!scenario) {
         std::printf("no scenario %s\n", argv[1]);
         return 2;
     }
-    bool ok = e2e::RunScenario(*scenario, e2e::FromUtf8(e2e::WindowsPath(argv[2])),
-                               e2e::FromUtf8(e2e::WindowsPath(argv[3])));
-    std::fflush(stdout);
-    return ok ? 0 : 1;
+    e2e::RunScenario(*scenario, files::WindowsPath(argv[2]), files::WindowsPath(argv[3]));
+    return check::Finish();
 }

@@ -3,6 +3,8 @@
 #include <tlhelp32.h>
 #include <vector>
 
+#include "resources/resource_ids.h"
+
 namespace e2e {
 
 namespace {
@@ -29,7 +31,7 @@ BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM context) {
         return TRUE;
     }
     bool is_message_box = GetDlgItem(window, 0xFFFF) != nullptr;
-    bool is_config = GetDlgItem(window, 1020) != nullptr;
+    bool is_config = GetDlgItem(window, IDC_PLAYER1_PAD) != nullptr;
     if ((search->want_message_box && is_message_box) || (!search->want_message_box && is_config)) {
         search->found = window;
         return FALSE;
@@ -53,24 +55,6 @@ std::wstring WindowText(HWND window) {
     return std::wstring(buffer.data(), static_cast<size_t>(got));
 }
 }  // namespace
-
-std::wstring FromCp932(const std::string& bytes) {
-    if (bytes.empty()) return std::wstring();
-    int n = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
-    return text;
-}
-
-std::string ToCp932(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int n = WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr,
-                        nullptr);
-    return bytes;
-}
 
 LauncherSession::~LauncherSession() {
     if (process_.hProcess) {
@@ -99,17 +83,6 @@ bool LauncherSession::Start(const std::wstring& program, const std::wstring& cur
                                   nullptr, current_directory.c_str(), &startup, &process_);
     SetEnvironmentVariableW(L"PATH", had_path ? path.data() : nullptr);
     return started != 0;
-}
-
-bool LauncherSession::Start(const std::string& program, const std::string& current_directory) {
-    auto wide = [](const std::string& bytes) {
-        int n = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, nullptr, 0);
-        std::wstring text(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, &text[0], n);
-        text.resize(text.size() - 1);
-        return text;
-    };
-    return Start(wide(program), wide(current_directory));
 }
 
 bool LauncherSession::WaitForDialog(DWORD timeout_ms) {

@@ -32,8 +32,6 @@ class LauncherSession {
     // Starts `program` with `current_directory` as its current directory and at the
     // head of its search path.
     bool Start(const std::wstring& program, const std::wstring& current_directory);
-    // The same for paths that the ANSI code page holds.
-    bool Start(const std::string& program, const std::string& current_directory);
     // Waits for the configuration dialog to show.
     bool WaitForDialog(DWORD timeout_ms);
     HWND Dialog() const { return dialog_; }
@@ -76,9 +74,5 @@ class LauncherSession {
     PROCESS_INFORMATION process_ = {};
     HWND dialog_ = nullptr;
 };
-
-// A code page 932 byte string as UTF-16, to compare with texts read from windows.
-std::wstring FromCp932(const std::string& bytes);
-std::string ToCp932(const std::wstring& text);
 
 }  // namespace e2e

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -47,15 +50,15 @@ bool Running(HANDLE process) {
 // The holder lets go in the middle of the save: the save must go through.
 void LetGoInTime(LauncherRun& run, const BusyCase& c, HANDLE* holder, HANDLE launcher,
                  const std::string& expected) {
-    if (!E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) return;
+    if (!CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) return;
     const DWORD closed = GetTickCount();
     Sleep(c.hold_ms);
     // Still saving when the holder lets go: the holder was met, not missed.
-    E2E_CHECK(Running(launcher), "the launcher still saving when the holder lets go");
+    CHECK(Running(launcher), "the launcher still saving when the holder lets go");
     CloseHandle(*holder);
     *holder = INVALID_HANDLE_VALUE;
     DWORD exit_code = 1;
-    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
     const DWORD ended = GetTickCount() - closed;
     ExpectSaved(run, expected);
     std::printf("  dialog closed to launcher ended: %lu ms\n", static_cast<unsigned long>(ended));
@@ -68,12 +71,11 @@ void HeldForGood(LauncherRun& run, HANDLE* holder, const std::string& old_file) 
     run.Session().PressLater(kStart);
     ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
     const DWORD to_warning = GetTickCount() - pressed;
-    E2E_CHECK(to_warning >= 900, "the save tried for about a second, warned after " +
-                                     std::to_string(to_warning) + " ms");
-    E2E_CHECK(to_warning <= 2000, "the warning within two seconds of the press, came after " +
-                                      std::to_string(to_warning) + " ms");
+    CHECK(to_warning >= 900, "the save tried for about a second, warned after %lu ms", to_warning);
+    CHECK(to_warning <= 2000, "the warning within two seconds of the press, came after %lu ms",
+          to_warning);
     DWORD exit_code = 0;
-    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
     std::printf("  start pressed to warning: %lu ms\n", static_cast<unsigned long>(to_warning));
     CloseHandle(*holder);
     *holder = INVALID_HANDLE_VALUE;
@@ -91,22 +93,23 @@ DWORD WINAPI LetGoLater(LPVOID holder) {
 // kaz7.ini held without sharing as the launcher starts, let go half a second later: the
 // dialog shows the player's settings, and Exit leaves the file as it was.
 void HeldAtStart(const Programs& programs, const std::string& old_file) {
-    const int failures_before = e2e::Failures();
+    const check::Context context("held at start");
+    const int failures_before = check::Failures();
     LauncherRun run(programs, &old_file);
-    HANDLE holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (run.Ready() && E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
+    if (run.Ready() && CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
         HANDLE letter = CreateThread(nullptr, 0, LetGoLater, holder, 0, nullptr);
-        if (!E2E_CHECK(letter != nullptr, "a thread lets go of kaz7.ini")) CloseHandle(holder);
+        if (!CHECK(letter != nullptr, "a thread lets go of kaz7.ini")) CloseHandle(holder);
         const DWORD started = GetTickCount();
         if (run.Open()) {
             const DWORD to_dialog = GetTickCount() - started;
             DialogReading reading = ReadDialog(run.Session(), 0, 0);
-            E2E_CHECK(e2e::FileText(reading.saved) == old_file,
-                      "the dialog shows the player's settings, not the defaults");
+            CHECK(samples::FileText(reading.saved) == old_file,
+                  "the dialog shows the player's settings, not the defaults");
             run.Session().Press(kExit);
             DWORD exit_code = 1;
-            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
             ExpectNothingWritten(run, &old_file);
             std::printf("  start to dialog: %lu ms\n", static_cast<unsigned long>(to_dialog));
         }
@@ -117,7 +120,7 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
     } else if (holder != INVALID_HANDLE_VALUE) {
         CloseHandle(holder);
     }
-    const bool ok = e2e::Failures() == failures_before;
+    const bool ok = check::Failures() == failures_before;
     if (!ok) run.Keep();
     std::printf("busy file, kaz7.ini held as the launcher starts, let go after %lu ms: %s\n",
                 static_cast<unsigned long>(kHeldAtStartMs), ok ? "ok" : "FAILED");
@@ -127,32 +130,33 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
 }  // namespace
 
 void BusyFiles(const Programs& programs) {
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     HeldAtStart(programs, old_file);
     for (const BusyCase& c : kCases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, &old_file);
-        const std::string held_path = run.Folder().Game() + c.file;
-        if (held_path != run.IniPath()) E2E_CHECK(e2e::WriteBytes(held_path, "left"), "left-over");
+        const std::wstring held_path = run.Folder().Game() + files::FromUtf8(c.file);
+        if (held_path != run.IniPath()) CHECK(files::WriteBytes(held_path, "left"), "left-over");
         if (run.Ready() && run.Open()) {
             DialogReading reading = ReadDialog(run.Session(), 0, 0);
-            E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
+            CHECK(reading.warning == nullptr, "the dialog is ready to start");
             HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
             // Taken once the launcher has read the file, as a scanner would after a change.
-            HANDLE holder = CreateFileA(held_path.c_str(), c.access, c.share, nullptr,
+            HANDLE holder = CreateFileW(held_path.c_str(), c.access, c.share, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (E2E_CHECK(holder != INVALID_HANDLE_VALUE, std::string(c.file) + " held") &&
-                E2E_CHECK(launcher != nullptr, "the launcher can be watched")) {
+            if (CHECK(holder != INVALID_HANDLE_VALUE, "%s held", c.file) &&
+                CHECK(launcher != nullptr, "the launcher can be watched")) {
                 if (c.hold_ms == kForGood) {
                     HeldForGood(run, &holder, old_file);
                 } else {
-                    LetGoInTime(run, c, &holder, launcher, e2e::FileText(reading.saved));
+                    LetGoInTime(run, c, &holder, launcher, samples::FileText(reading.saved));
                 }
             }
             if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
             if (launcher) CloseHandle(launcher);
         }
-        const bool ok = e2e::Failures() == failures_before;
+        const bool ok = check::Failures() == failures_before;
         if (!ok) run.Keep();
         std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
         std::fflush(stdout);

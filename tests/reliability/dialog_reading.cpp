@@ -3,12 +3,15 @@
 #include <climits>
 #include <cstring>
 
-#include "launcher_texts.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
+#include "launcher/launcher_texts.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
 int ButtonNumber(const std::wstring& text) {
-    const std::string bytes = e2e::ToCp932(text).substr(0, 3);
+    const std::string bytes = files::ToCp932(text).substr(0, 3);
     size_t i = 0;
     while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) ++i;
     bool negative = false;
@@ -23,7 +26,7 @@ int ButtonNumber(const std::wstring& text) {
 DialogReading ReadDialog(const e2e::LauncherSession& run, unsigned draw_effect,
                          unsigned debug_flag) {
     DialogReading reading;
-    e2e::SavedSettings& s = reading.saved;
+    samples::SavedSettings& s = reading.saved;
     s.window_mode = run.Checked(kFullscreen) ? 0 : 1;
     s.reso = 1;
     s.r8g8b8 = run.Checked(kR8G8B8);
@@ -38,14 +41,14 @@ DialogReading ReadDialog(const e2e::LauncherSession& run, unsigned draw_effect,
     s.player1 = static_cast<unsigned>(run.Selection(kPlayer1));
     s.player2 = static_cast<unsigned>(run.Selection(kPlayer2));
     if (s.player1 == s.player2) {
-        reading.warning = kSameController;
+        reading.warning = kSameDeviceWarning;
         return reading;
     }
     int numbers[8];
     for (int i = 0; i < 8; ++i) numbers[i] = ButtonNumber(run.Text(kPadFields[i]));
     for (int i = 0; i < 8; ++i) {
         if (numbers[i] < 1 || numbers[i] > 16) {
-            reading.warning = kButtonRange;
+            reading.warning = kButtonRangeWarning;
             return reading;
         }
         unsigned* column = i < 4 ? s.pad1 : s.pad2;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher_session.h"
-#include "saved_settings.h"
+#include "tests/support/sample_files.h"
 
 namespace reliability {
 
@@ -13,7 +13,7 @@ struct DialogReading {
     // The warning the start button gives, or null when it accepts the dialog.
     const char* warning = nullptr;
     // The file written when it accepts.
-    e2e::SavedSettings saved;
+    samples::SavedSettings saved;
 };
 
 // `draw_effect` and `debug_flag` are not shown by the dialog: the caller knows them from

@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 #include "unix_side.h"
 
 namespace reliability {
@@ -21,12 +24,12 @@ void StartAndExpectFailure(LauncherRun& run, const std::string* before) {
     run.Session().PressLater(kStart);
     ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
     DWORD exit_code = 0;
-    if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
     ExpectNothingWritten(run, before);
 }
 
 void Report(const char* group, const char* name, int failures_before, LauncherRun& run) {
-    const bool ok = e2e::Failures() == failures_before;
+    const bool ok = check::Failures() == failures_before;
     if (!ok) run.Keep();
     std::printf("%s, %s: %s\n", group, name, ok ? "ok" : "FAILED");
     std::fflush(stdout);
@@ -47,27 +50,29 @@ void DiskFull(const Programs& programs) {
         {"one byte short of the new file", true, kOneByteShort},
         {"first run, no room", false, 0},
     };
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
         if (run.Ready() && run.Open()) {
             const unsigned long pid = UnixProcessOf(run.ProgramPath());
-            if (E2E_CHECK(pid != 0, "the launcher's Linux process found") &&
-                E2E_CHECK(IgnoresFileSizeSignal(pid),
-                          "the launcher ignores SIGXFSZ (start the driver under "
-                          "`trap '' XFSZ`), so a write past the limit fails instead of "
-                          "ending it")) {
+            if (CHECK(pid != 0, "the launcher's Linux process found") &&
+                CHECK(IgnoresFileSizeSignal(pid),
+                      "the launcher ignores SIGXFSZ (start the driver under "
+                      "`trap '' XFSZ`), so a write past the limit fails instead of "
+                      "ending it")) {
                 DialogReading reading = ReadDialog(run.Session(), c.has_file ? 0 : 1, 0);
-                E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
-                const long room = c.room == kOneByteShort
-                                      ? static_cast<long>(e2e::FileText(reading.saved).size()) - 1
-                                      : c.room;
+                CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                const long room =
+                    c.room == kOneByteShort
+                        ? static_cast<long>(samples::FileText(reading.saved).size()) - 1
+                        : c.room;
                 const std::string limit = std::to_string(room);
                 RunUnixUntil("/usr/bin/prlimit --pid " + std::to_string(pid) + " --fsize=" + limit +
                                  ":" + limit,
                              [&] { return FileSizeLimit(pid) == room; });
-                E2E_CHECK_NUM(FileSizeLimit(pid), room);
+                CHECK_NUM(FileSizeLimit(pid), room);
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }
         }
@@ -86,22 +91,24 @@ void HeldOpen(const Programs& programs) {
         {"read and write, no sharing", GENERIC_READ | GENERIC_WRITE, 0},
         {"read, shared for reading", GENERIC_READ, FILE_SHARE_READ},
     };
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, &old_file);
-        HANDLE holder = CreateFileA(run.IniPath().c_str(), c.access, c.share, nullptr,
+        HANDLE holder = CreateFileW(run.IniPath().c_str(), c.access, c.share, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
+        if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
             run.Open()) {
             // The file can't be read: the dialog shows the High preset.
             DialogReading reading = ReadDialog(run.Session(), 1, 0);
-            E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
-            E2E_CHECK_TEXT(e2e::FileText(reading.saved), e2e::FileText(e2e::SavedSettings()));
+            CHECK(reading.warning == nullptr, "the dialog is ready to start");
+            CHECK_TEXT(samples::FileText(reading.saved),
+                       samples::FileText(samples::SavedSettings()));
             run.Session().PressLater(kStart);
             ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
             DWORD exit_code = 0;
-            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, kExitFailure);
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         ExpectNothingWritten(run, &old_file);
@@ -115,29 +122,30 @@ void ReadOnlyFolder(const Programs& programs) {
         bool has_file;
     };
     const Case cases[] = {{"with a settings file", true}, {"first run", false}};
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
         const std::string folder = UnixPath(run.Folder().Game());
         // A mark beside the game folder says the change is done: Wine doesn't wait for a
         // Linux program, and a probe file made while the change lands may stay for good.
-        const std::string mark = run.Folder().Elsewhere() + "mode-changed";
+        const std::wstring mark = run.Folder().Elsewhere() + L"mode-changed";
         auto change_mode = [&](const char* mode) {
-            DeleteFileA(mark.c_str());
+            DeleteFileW(mark.c_str());
             return RunUnixUntil("/bin/sh -c \"chmod " + std::string(mode) + " '" + folder +
                                     "' && touch '" + UnixPath(run.Folder().Elsewhere()) +
                                     "mode-changed'\"",
-                                [&] { return e2e::FileExists(mark); });
+                                [&] { return files::FileExists(mark); });
         };
-        if (run.Ready() && E2E_CHECK(!folder.empty(), "the game folder's Linux path") &&
-            E2E_CHECK(change_mode("a-w"), "the game folder made read-only")) {
-            const std::string probe = run.Folder().Game() + "probe";
-            const bool writable = e2e::WriteBytes(probe, "x");
-            DeleteFileA(probe.c_str());
-            if (E2E_CHECK(!writable,
-                          "the folder refuses new files (root ignores it: run this as an "
-                          "unprivileged user)") &&
+        if (run.Ready() && CHECK(!folder.empty(), "the game folder's Linux path") &&
+            CHECK(change_mode("a-w"), "the game folder made read-only")) {
+            const std::wstring probe = run.Folder().Game() + L"probe";
+            const bool writable = files::WriteBytes(probe, "x");
+            DeleteFileW(probe.c_str());
+            if (CHECK(!writable,
+                      "the folder refuses new files (root ignores it: run this as an "
+                      "unprivileged user)") &&
                 run.Open()) {
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }

@@ -1,15 +1,20 @@
 // Files a player, the game or a broken disk may leave behind. Each is loaded and shown,
 // and the start button then writes a valid file holding what the dialog showed.
+#include <windows.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 
 namespace reliability {
 
@@ -41,26 +46,32 @@ std::string LongValues() {
            "\r\nVSYNC=00000000000000000000000000000000000000000000000001\r\n";
 }
 
-// Japanese text in comments and values: "; 設定ファイル", "SOUND=音", "PAD1_B=３" (a
-// full-width digit), "VER=KAZ7" after them.
+// Japanese text in comments and values: a comment, a value "音" and a full-width digit
+// "３", then the version line; in code page 932 and in UTF-8.
+const wchar_t kJapaneseLines[] = L"; 設定ファイル\r\nSOUND=音\r\nPAD1_B=３\r\n";
+std::string Encoded(UINT code_page, const std::wstring& text) {
+    const int size = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(code_page, 0, text.data(), size, &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
 std::string Cp932Text() {
-    return "; \x90\xdd\x92\xe8\x83t\x83@\x83"
-           "C\x83\x8b\r\nSOUND=\x89\xb9\r\nPAD1_B=\x82\x52\r\nVER=KAZ7\r\n"
-           "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+    return Encoded(932, kJapaneseLines) + "VER=KAZ7\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 std::string Utf8Text(bool byte_order_mark) {
-    return std::string(byte_order_mark ? "\xef\xbb\xbf" : "") +
-           "VER=KAZ7\r\n; \xe8\xa8\xad\xe5\xae\x9a\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"
-           "\r\nSOUND=\xe9\x9f\xb3\r\nPAD1_B=\xef\xbc\x93\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+    return std::string(byte_order_mark ? "\xef\xbb\xbf" : "") + "VER=KAZ7\r\n" +
+           Encoded(CP_UTF8, kJapaneseLines) + "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 
 std::string WithoutFinalLineEnd() {
-    std::string text = PlayerFile();
+    std::string text = samples::PlayerFile();
     return text.substr(0, text.size() - 2);
 }
 
 std::string MixedLineEnds() {
-    const std::string text = PlayerFile();
+    const std::string text = samples::PlayerFile();
     const char* const ends[] = {"\n", "\r\n", "\r"};
     std::string mixed;
     size_t at = 0;
@@ -85,7 +96,7 @@ bool StartUntilAccepted(LauncherRun& run, unsigned draw_effect, unsigned debug_f
             return true;
         }
         ExpectDialogWarning(session, reading.warning);
-        if (reading.warning == kSameController) {
+        if (std::strcmp(reading.warning, kSameDeviceWarning) == 0) {
             session.Select(kPlayer1, 0);
             session.Select(kPlayer2, 1);
         } else {
@@ -96,7 +107,7 @@ bool StartUntilAccepted(LauncherRun& run, unsigned draw_effect, unsigned debug_f
             }
         }
     }
-    return E2E_CHECK(false, "the start button accepts the dialog after its warnings");
+    return CHECK(false, "the start button accepts the dialog after its warnings");
 }
 
 }  // namespace
@@ -112,7 +123,7 @@ void HostileFiles(const Programs& programs) {
         // The file written when the dialog is left as it shows; empty: only what it showed.
         std::string written;
     };
-    const std::string high = e2e::FileText(e2e::SavedSettings());
+    const std::string high = samples::FileText(samples::SavedSettings());
     const Case cases[] = {
         {"empty", "", 1, 0, high},
         {"only NUL bytes", std::string(4096, '\0'), 1, 0, high},
@@ -125,22 +136,23 @@ void HostileFiles(const Programs& programs) {
         {"code page 932 text", Cp932Text(), 0, 0, ""},
         {"UTF-8 text", Utf8Text(false), 0, 0, ""},
         {"UTF-8 text after a byte order mark", Utf8Text(true), 1, 0, high},
-        {"no final line end", WithoutFinalLineEnd(), 0, 0, PlayerFile()},
-        {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, PlayerFile()},
+        {"no final line end", WithoutFinalLineEnd(), 0, 0, samples::PlayerFile()},
+        {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, samples::PlayerFile()},
     };
     for (const Case& c : cases) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(std::string("hostile file, ") + c.name);
+        const int failures_before = check::Failures();
         LauncherRun run(programs, &c.bytes);
         DialogReading accepted;
         if (run.Ready() && run.Open() &&
             StartUntilAccepted(run, c.draw_effect, c.debug_flag, &accepted)) {
             DWORD exit_code = 1;
-            if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
-            const std::string expected = e2e::FileText(accepted.saved);
-            if (!c.written.empty()) E2E_CHECK_TEXT(expected, c.written);
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+            const std::string expected = samples::FileText(accepted.saved);
+            if (!c.written.empty()) CHECK_TEXT(expected, c.written);
             ExpectSaved(run, expected);
         }
-        const bool ok = e2e::Failures() == failures_before;
+        const bool ok = check::Failures() == failures_before;
         if (!ok) run.Keep();
         std::printf("hostile file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
         std::fflush(stdout);

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -75,8 +78,8 @@ void MakeChanges(LauncherRun& run, RandomPlayer& player, KillRun* kill) {
         player.EnterValidNumber(run.Session());
     }
     DialogReading reading = ReadDialog(run.Session(), kill->draw_effect, 0);
-    E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
-    kill->new_file = e2e::FileText(reading.saved);
+    CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    kill->new_file = samples::FileText(reading.saved);
 }
 
 Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
@@ -84,15 +87,15 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
     const bool has_file = run.Ini(&now);
     const bool is_old = kill.has_old ? has_file && now == kill.old_file : !has_file;
     const bool is_new = has_file && now == kill.new_file;
-    const bool new_left = e2e::FileExists(run.NewIniPath());
+    const bool new_left = files::FileExists(run.NewIniPath());
     if (!is_old && !is_new) {
-        E2E_CHECK(false, "kaz7.ini is the old or the new file, not \"" + e2e::Printable(now) +
-                             "\"" + (has_file ? "" : " (none)"));
+        CHECK(false, "kaz7.ini is the old or the new file, not \"%s\"%s",
+              check::Printable(now).c_str(), has_file ? "" : " (none)");
         return kLost;
     }
     if (exit_code != kKilledExitCode) {
-        E2E_CHECK_NUM(exit_code, 0);
-        E2E_CHECK(is_new && !new_left, "a save that finished left the new file alone");
+        CHECK_NUM(exit_code, 0);
+        CHECK(is_new && !new_left, "a save that finished left the new file alone");
         return kFinished;
     }
     if (is_new) return kAfterSwap;
@@ -105,18 +108,18 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
 // "kaz7.ini" at the moment of the save makes the save refuse, as it should.
 long long MeasureTimeToSwap(const Programs& programs) {
     long long longest = 0;
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     for (int i = 0; i < 3; ++i) {
         LauncherRun run(programs, &old_file);
         if (!run.Ready() || !run.Open()) continue;
         HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
-        if (!E2E_CHECK(launcher != nullptr, "the launcher can be watched")) continue;
-        if (E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
+        if (!CHECK(launcher != nullptr, "the launcher can be watched")) continue;
+        if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
             const long long closed = Microseconds();
-            const std::string new_path = run.NewIniPath();
+            const std::wstring new_path = run.NewIniPath();
             bool seen = false;
             while (WaitForSingleObject(launcher, 0) == WAIT_TIMEOUT) {
-                const bool exists = GetFileAttributesA(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+                const bool exists = GetFileAttributesW(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
                 if (seen && !exists) break;
                 seen = seen || exists;
             }
@@ -125,7 +128,7 @@ long long MeasureTimeToSwap(const Programs& programs) {
         }
         CloseHandle(launcher);
         DWORD exit_code = 1;
-        if (run.WaitForExit(&exit_code)) E2E_CHECK_NUM(exit_code, 0);
+        if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
     }
     return longest;
 }
@@ -134,17 +137,18 @@ long long MeasureTimeToSwap(const Programs& programs) {
 
 void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
     const long long to_swap = MeasureTimeToSwap(programs);
-    if (!E2E_CHECK(to_swap > 0, "the time to the swap measured")) return;
+    if (!CHECK(to_swap > 0, "the time to the swap measured")) return;
     const long long stretch = 2 * to_swap;
     RandomPlayer player(seed);
     int landings[kLandings] = {};
     int follow_ups = 0;
     for (int i = 0; i < count; ++i) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(check::Format("kill %d", i));
+        const int failures_before = check::Failures();
         KillRun kill;
         // One run in five is a first run, with no file before it.
         kill.has_old = player.Below(5) != 0;
-        kill.old_file = PlayerFile();
+        kill.old_file = samples::PlayerFile();
         kill.draw_effect = kill.has_old ? 0 : 1;
         const long long delay = player.Below(static_cast<unsigned>(stretch) + 1);
         LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
@@ -152,8 +156,8 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         MakeChanges(run, player, &kill);
         const DWORD launcher_id = run.Session().ProcessId();
         HANDLE launcher = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, launcher_id);
-        if (!E2E_CHECK(launcher != nullptr, "the launcher can be ended")) continue;
-        if (E2E_CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
+        if (!CHECK(launcher != nullptr, "the launcher can be ended")) continue;
+        if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
             const long long at = Microseconds() + delay;
             while (Microseconds() < at) {
             }
@@ -166,8 +170,8 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         const Landing landing = Classify(run, kill, exit_code);
         ++landings[landing];
         const std::vector<std::string> stray = run.StrayFiles();
-        E2E_CHECK(stray.empty() || (stray.size() == 1 && stray[0] == "kaz7.ini.new"),
-                  "no stray file but the new one, found: " + Joined(stray));
+        CHECK(stray.empty() || (stray.size() == 1 && stray[0] == "kaz7.ini.new"),
+              "no stray file but the new one, found: %s", Joined(stray).c_str());
         if (landing == kNewFileNotSwapped) {
             // The next run saves over what the killed one left behind.
             ++follow_ups;
@@ -176,11 +180,11 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
                 DialogReading reading = ReadDialog(run.Session(), kill.draw_effect, 0);
                 run.Session().PressLater(kStart);
                 DWORD next_exit = 1;
-                if (run.WaitForExit(&next_exit)) E2E_CHECK_NUM(next_exit, 0);
-                ExpectSaved(run, e2e::FileText(reading.saved));
+                if (run.WaitForExit(&next_exit)) CHECK_NUM(next_exit, 0);
+                ExpectSaved(run, samples::FileText(reading.saved));
             }
         }
-        if (e2e::Failures() != failures_before) {
+        if (check::Failures() != failures_before) {
             run.Keep();
             std::printf("kill %d (delay %lld us): FAILED\n", i, delay);
         }

@@ -1,17 +1,18 @@
 #include "launcher_run.h"
 
-#include "check.h"
+#include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
-LauncherRun::LauncherRun(const Programs& programs, const std::string* ini) : folder_("game") {
-    if (!E2E_CHECK(folder_.Ok(), "fresh game folder")) return;
-    bool ok = E2E_CHECK(CopyFileA(programs.config.c_str(), ProgramPath().c_str(), TRUE),
-                        "config.exe copied");
-    ok = E2E_CHECK(CopyFileA(programs.stub.c_str(), (folder_.Game() + "kaz7.exe").c_str(), TRUE),
-                   "stub game copied") &&
+LauncherRun::LauncherRun(const Programs& programs, const std::string* ini) : folder_(L"game") {
+    if (!CHECK(folder_.Ok(), "fresh game folder")) return;
+    bool ok =
+        CHECK(CopyFileW(programs.config.c_str(), ProgramPath().c_str(), TRUE), "config.exe copied");
+    ok = CHECK(CopyFileW(programs.stub.c_str(), (folder_.Game() + L"kaz7.exe").c_str(), TRUE),
+               "stub game copied") &&
          ok;
-    if (ini) ok = E2E_CHECK(e2e::WriteBytes(IniPath(), *ini), "settings file written") && ok;
+    if (ini) ok = CHECK(files::WriteBytes(IniPath(), *ini), "settings file written") && ok;
     ready_ = ok;
 }
 
@@ -24,50 +25,44 @@ LauncherRun::~LauncherRun() {
 bool LauncherRun::Open() {
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset(new e2e::LauncherSession());
-    if (!E2E_CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
+    if (!CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
         return false;
     }
-    return E2E_CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
+    return CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
 }
 
 bool LauncherRun::WaitForExit(DWORD* exit_code) {
-    return E2E_CHECK(session_->WaitForExit(kTimeoutMs, exit_code), "config.exe ends (no hang)");
+    return CHECK(session_->WaitForExit(kTimeoutMs, exit_code), "config.exe ends (no hang)");
 }
 
 bool LauncherRun::Ini(std::string* bytes) const {
-    return e2e::ReadBytes(IniPath(), bytes);
+    return files::ReadBytes(IniPath(), bytes);
 }
 
 std::vector<std::string> LauncherRun::StrayFiles() const {
     std::vector<std::string> stray;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder_.Game() + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return stray;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == ".." || name == "config.exe" || name == "kaz7.exe" ||
-            name == "kaz7.ini" || name == "started.txt") {
-            continue;
+    for (const std::wstring& name : files::Names(folder_.Game())) {
+        if (name != L"config.exe" && name != L"kaz7.exe" && name != L"kaz7.ini" &&
+            name != L"started.txt") {
+            stray.push_back(files::ToUtf8(name));
         }
-        stray.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    }
     return stray;
 }
 
 bool LauncherRun::GameStarted(bool expected) const {
-    const std::string record = folder_.Game() + "started.txt";
+    const std::wstring record = folder_.Game() + L"started.txt";
     std::string text;
     for (DWORD waited = 0; expected && waited < kTimeoutMs; waited += 20) {
-        if (e2e::ReadBytes(record, &text) && !text.empty() && text.back() == '\n') return true;
+        if (files::ReadBytes(record, &text) && !text.empty() && text.back() == '\n') return true;
         Sleep(20);
     }
-    return e2e::FileExists(record) || (session_ && session_->HasRunningChild());
+    return files::FileExists(record) || (session_ && session_->HasRunningChild());
 }
 
 void LauncherRun::ForgetGameStart() const {
     if (session_) session_->WaitForChildren(kTimeoutMs);
-    DeleteFileA((folder_.Game() + "started.txt").c_str());
+    DeleteFileW((folder_.Game() + L"started.txt").c_str());
 }
 
 std::string Joined(const std::vector<std::string>& names) {

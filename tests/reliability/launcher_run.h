@@ -15,8 +15,8 @@ namespace reliability {
 
 // Where config.exe and the stub game are, from the command line.
 struct Programs {
-    std::string config;
-    std::string stub;
+    std::wstring config;
+    std::wstring stub;
 };
 
 const DWORD kTimeoutMs = 20000;
@@ -31,9 +31,9 @@ class LauncherRun {
 
     bool Ready() const { return ready_; }
     const e2e::GameFolder& Folder() const { return folder_; }
-    std::string IniPath() const { return folder_.Game() + "kaz7.ini"; }
-    std::string NewIniPath() const { return folder_.Game() + "kaz7.ini.new"; }
-    std::string ProgramPath() const { return folder_.Game() + "config.exe"; }
+    std::wstring IniPath() const { return folder_.Game() + L"kaz7.ini"; }
+    std::wstring NewIniPath() const { return folder_.Game() + L"kaz7.ini.new"; }
+    std::wstring ProgramPath() const { return folder_.Game() + L"config.exe"; }
 
     // Starts the launcher (again) from another folder and waits for its dialog.
     bool Open();
@@ -44,7 +44,7 @@ class LauncherRun {
     // The settings file now; false when there is none.
     bool Ini(std::string* bytes) const;
     // Files in the game folder other than the launcher's, the game's, "kaz7.ini" and the
-    // game's record of its start.
+    // game's record of its start, by name in UTF-8.
     std::vector<std::string> StrayFiles() const;
     // Whether the game was started; waits a while for its record when `expected`.
     bool GameStarted(bool expected) const;

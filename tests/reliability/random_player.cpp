@@ -1,6 +1,8 @@
 #include "random_player.h"
 
-#include "launcher_texts.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
+#include "launcher/launcher_texts.h"
 
 namespace reliability {
 

@@ -3,16 +3,19 @@
 // box. After each: no crash or hang, exit code 0 or -1, the file unchanged unless a
 // start succeeded, and then exactly what the dialog showed.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 
 namespace reliability {
 
@@ -38,12 +41,12 @@ std::vector<StartingFile> StartingFiles() {
     }
     return {
         {"no file", false, "", 1, 0, false},
-        {"a saved file", true, PlayerFile(), 0, 0, false},
+        {"a saved file", true, samples::PlayerFile(), 0, 0, false},
         {"a debug flag, player 1 on no device", true,
          "VER=KAZ7\r\nPLAYER1_PAD=7\r\nDEBUG_FLAG=3\r\nPAD2_A=16\r\n", 0, 3, false},
         {"another version", true, "VER=KAZ6\r\nSOUND=0\r\nPAD1_A=9\r\n", 1, 0, false},
         {"random bytes", true, random, 1, 0, false},
-        {"a saved file held open", true, PlayerFile(), 1, 0, true},
+        {"a saved file held open", true, samples::PlayerFile(), 1, 0, true},
     };
 }
 
@@ -120,10 +123,11 @@ class Session {
         const DialogReading reading = ReadDialog(run_.Session(), draw_effect_, debug_flag_);
         run_.Session().PressLater(kStart);
         if (reading.warning == nullptr) {
-            *saved = e2e::FileText(reading.saved);
+            *saved = samples::FileText(reading.saved);
             return true;
         }
-        ++(reading.warning == kSameController ? tally_.same_controller : tally_.button_range);
+        ++(std::strcmp(reading.warning, kSameDeviceWarning) == 0 ? tally_.same_controller
+                                                                 : tally_.button_range);
         ExpectDialogWarning(run_.Session(), reading.warning);
         return false;
     }
@@ -151,15 +155,16 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
     Tally tally;
     for (int i = 0; i < count; ++i) {
         const unsigned seed = first_seed + static_cast<unsigned>(i);
-        const int failures_before = e2e::Failures();
+        const check::Context context(check::Format("session of seed %u", seed));
+        const int failures_before = check::Failures();
         RandomPlayer player(seed);
         const StartingFile& file = files[player.Below(static_cast<unsigned>(files.size()))];
         LauncherRun run(programs, file.exists ? &file.bytes : nullptr);
         HANDLE holder = INVALID_HANDLE_VALUE;
         if (file.held_open) {
-            holder = CreateFileA(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+            holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-            E2E_CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
+            CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
         }
         std::vector<std::string> log;
         if (run.Ready() && run.Open()) {
@@ -172,7 +177,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
             ++tally.endings[ending];
             DWORD exit_code = 1;
             if (run.WaitForExit(&exit_code)) {
-                E2E_CHECK_NUM(exit_code, ending == kSaveRefused ? 0xFFFFFFFF : 0);
+                CHECK_NUM(exit_code, ending == kSaveRefused ? 0xFFFFFFFF : 0);
             }
             if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
             holder = INVALID_HANDLE_VALUE;
@@ -183,7 +188,7 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
             }
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
-        if (e2e::Failures() != failures_before) {
+        if (check::Failures() != failures_before) {
             run.Keep();
             std::string steps;
             for (const std::string& step : log) steps += (steps.empty() ? "" : "; ") + step;

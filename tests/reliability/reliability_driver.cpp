@@ -2,7 +2,7 @@
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
 // Groups: disk_full, held_open, busy_files, read_only_folder, hostile_files,
 //         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>.
-// Every case gets a fresh game folder; the exit status is the number of failed checks.
+// Every case gets a fresh game folder; the exit status is 1 when a check failed.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,8 +11,9 @@
 #include <string>
 
 #include "cases.h"
-#include "check.h"
 #include "game_folder.h"
+#include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     const bool seeded = group == "kills" || group == "sessions" || group == "two_launchers";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
-    programs.config = e2e::WindowsPath(argv[argc - 2]);
-    programs.stub = e2e::WindowsPath(argv[argc - 1]);
+    programs.config = files::WindowsPath(argv[argc - 2]);
+    programs.stub = files::WindowsPath(argv[argc - 1]);
     const DWORD start = GetTickCount();
     if (group == "disk_full") {
         reliability::DiskFull(programs);
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    std::printf("%s: %d failed checks, %lu ms\n", group.c_str(), e2e::Failures(),
+    std::printf("%s: %d failed checks, %lu ms\n", group.c_str(), check::Failures(),
                 GetTickCount() - start);
-    return e2e::Failures() == 0 ? 0 : 1;
+    return check::Finish();
 }

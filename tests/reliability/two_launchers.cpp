@@ -6,12 +6,15 @@
 #include <string>
 
 #include "cases.h"
-#include "check.h"
+#include "dialog/dialog_texts.h"
+#include "dialog_controls.h"
 #include "dialog_reading.h"
-#include "launcher_texts.h"
+#include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
-#include "sample_files.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -43,8 +46,8 @@ void MakeChanges(e2e::LauncherSession& session, RandomPlayer& player, unsigned d
         player.EnterValidNumber(session);
     }
     DialogReading reading = ReadDialog(session, draw_effect, 0);
-    E2E_CHECK(reading.warning == nullptr, "the dialog is ready to start");
-    launcher->file = e2e::FileText(reading.saved);
+    CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    launcher->file = samples::FileText(reading.saved);
 }
 
 // Answers a warning of either launcher while both run; each ends on its own.
@@ -58,7 +61,7 @@ void WaitForBoth(Launcher* launchers) {
             running = true;
             e2e::MessageBoxSeen box = l.session->AnswerMessageBox(20);
             if (box.found) {
-                E2E_CHECK_TEXT(e2e::ToCp932(box.text), kCannotWriteSettings);
+                CHECK_TEXT(files::ToCp932(box.text), kCannotWriteSettings);
                 l.warned = true;
             }
         }
@@ -66,24 +69,24 @@ void WaitForBoth(Launcher* launchers) {
     }
     for (int i = 0; i < 2; ++i) {
         Launcher& l = launchers[i];
-        if (E2E_CHECK(l.session->WaitForExit(kTimeoutMs, &l.exit_code), "config.exe ends")) {
-            E2E_CHECK(l.exit_code == 0 || (l.exit_code == kExitFailure && l.warned),
-                      "exit code 0, or -1 after the warning: " + std::to_string(l.exit_code) +
-                          (l.warned ? " (warned)" : ""));
-            E2E_CHECK(l.exit_code == 0 || l.warned, "-1 only after the warning");
-            E2E_CHECK(!(l.exit_code == 0 && l.warned), "no warning before a 0");
+        if (CHECK(l.session->WaitForExit(kTimeoutMs, &l.exit_code), "config.exe ends")) {
+            CHECK(l.exit_code == 0 || (l.exit_code == kExitFailure && l.warned),
+                  "exit code 0, or -1 after the warning: %lu%s", l.exit_code,
+                  l.warned ? " (warned)" : "");
+            CHECK(l.exit_code == 0 || l.warned, "-1 only after the warning");
+            CHECK(!(l.exit_code == 0 && l.warned), "no warning before a 0");
         }
     }
 }
 
 // The game's record holds one pair of lines per start.
 int GameStarts(const LauncherRun& run, int expected) {
-    const std::string record = run.Folder().Game() + "started.txt";
+    const std::wstring record = run.Folder().Game() + L"started.txt";
     int starts = 0;
     for (DWORD waited = 0; waited <= kTimeoutMs; waited += 20) {
         std::string text;
         starts = 0;
-        if (e2e::ReadBytes(record, &text)) {
+        if (files::ReadBytes(record, &text)) {
             for (char c : text) starts += c == '\n';
         }
         starts /= 2;
@@ -94,15 +97,15 @@ int GameStarts(const LauncherRun& run, int expected) {
 }
 
 Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_records) {
-    const int failures_before = e2e::Failures();
+    const int failures_before = check::Failures();
     const bool has_old = player.Below(5) != 0;
-    const std::string old_file = PlayerFile();
+    const std::string old_file = samples::PlayerFile();
     const unsigned draw_effect = has_old ? 0 : 1;
     LauncherRun run(programs, has_old ? &old_file : nullptr);
     if (!run.Ready() || !run.Open()) return kNotPlayed;
     e2e::LauncherSession second;
-    if (!E2E_CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()), "second started") ||
-        !E2E_CHECK(second.WaitForDialog(kTimeoutMs), "the second dialog shows")) {
+    if (!CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()), "second started") ||
+        !CHECK(second.WaitForDialog(kTimeoutMs), "the second dialog shows")) {
         return kNotPlayed;
     }
     Launcher launchers[2];
@@ -133,19 +136,19 @@ Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_r
         }
         kept = kept && IsWrittenFile(now);
     }
-    E2E_CHECK(kept, "kaz7.ini is a saved file whole (or the old one if none saved): \"" +
-                        e2e::Printable(now) + "\"");
-    E2E_CHECK(run.StrayFiles().empty(), "no stray file, found: " + Joined(run.StrayFiles()));
+    CHECK(kept, "kaz7.ini is a saved file whole (or the old one if none saved): \"%s\"",
+          check::Printable(now).c_str());
+    CHECK(run.StrayFiles().empty(), "no stray file, found: %s", Joined(run.StrayFiles()).c_str());
     // The stub game appends its record without a lock: two games starting at the same
     // moment can write over each other and leave one record.
     const int starts = GameStarts(run, saved);
     if (saved == 2 && starts == 1) {
         ++*overlapping_records;
     } else {
-        E2E_CHECK_NUM(starts, saved);
+        CHECK_NUM(starts, saved);
     }
     second.WaitForChildren(kTimeoutMs);
-    if (e2e::Failures() != failures_before) run.Keep();
+    if (check::Failures() != failures_before) run.Keep();
     if (!kept) return kLost;
     return saved == 2 ? kBothSaved : saved == 1 ? kOneRefused : kBothRefused;
 }
@@ -157,9 +160,10 @@ void TwoLaunchers(const Programs& programs, unsigned seed, int count) {
     int outcomes[kOutcomes] = {};
     int overlapping_records = 0;
     for (int i = 0; i < count; ++i) {
-        const int failures_before = e2e::Failures();
+        const check::Context context(check::Format("round %d", i));
+        const int failures_before = check::Failures();
         ++outcomes[Round(programs, player, &overlapping_records)];
-        if (e2e::Failures() != failures_before) std::printf("round %d: FAILED\n", i);
+        if (check::Failures() != failures_before) std::printf("round %d: FAILED\n", i);
         std::fflush(stdout);
     }
     std::printf("two launchers: %d rounds from seed %u\n", count, seed);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_folder.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -17,34 +18,27 @@ std::string Lower(std::string text) {
 }
 }  // namespace
 
-unsigned long UnixProcessOf(const std::string& windows_path) {
-    const std::string wanted = Lower(windows_path);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    unsigned long pid = 0;
-    do {
+unsigned long UnixProcessOf(const std::wstring& windows_path) {
+    const std::string wanted = Lower(files::ToUtf8(windows_path));
+    for (const std::wstring& name : files::Names(L"Z:\\proc\\")) {
+        const std::string number = files::ToUtf8(name);
         char* end = nullptr;
-        unsigned long candidate = std::strtoul(found.cFileName, &end, 10);
+        const unsigned long candidate = std::strtoul(number.c_str(), &end, 10);
         if (candidate == 0 || *end != '\0') continue;
         std::string command_line;
         // Wine shows a Windows program's own command line there, arguments split by zeros.
-        if (!e2e::ReadBytes(std::string("Z:\\proc\\") + found.cFileName + "\\cmdline",
-                            &command_line)) {
-            continue;
-        }
+        if (!files::ReadBytes(L"Z:\\proc\\" + name + L"\\cmdline", &command_line)) continue;
         for (char& c : command_line) {
             if (c == '\0') c = ' ';
         }
-        if (Lower(command_line).find(wanted) != std::string::npos) pid = candidate;
-    } while (pid == 0 && FindNextFileA(search, &found));
-    FindClose(search);
-    return pid;
+        if (Lower(command_line).find(wanted) != std::string::npos) return candidate;
+    }
+    return 0;
 }
 
 bool IgnoresFileSizeSignal(unsigned long unix_pid) {
     std::string status;
-    if (!e2e::ReadBytes("Z:\\proc\\" + std::to_string(unix_pid) + "\\status", &status)) {
+    if (!files::ReadBytes(L"Z:\\proc\\" + std::to_wstring(unix_pid) + L"\\status", &status)) {
         return false;
     }
     const size_t at = status.find("SigIgn:");
@@ -56,7 +50,7 @@ bool IgnoresFileSizeSignal(unsigned long unix_pid) {
 
 long long FileSizeLimit(unsigned long unix_pid) {
     std::string limits;
-    if (!e2e::ReadBytes("Z:\\proc\\" + std::to_string(unix_pid) + "\\limits", &limits)) {
+    if (!files::ReadBytes(L"Z:\\proc\\" + std::to_wstring(unix_pid) + L"\\limits", &limits)) {
         return -1;
     }
     const char kName[] = "Max file size";
@@ -82,16 +76,12 @@ bool RunUnix(const std::string& command_line) {
     return true;
 }
 
-std::string UnixPath(const std::string& windows_path) {
+std::string UnixPath(const std::wstring& windows_path) {
     typedef char*(CDECL * ToUnix)(const wchar_t*);
     ToUnix to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!to_unix) return std::string();
-    wchar_t wide[MAX_PATH * 2];
-    if (!MultiByteToWideChar(CP_ACP, 0, windows_path.c_str(), -1, wide, MAX_PATH * 2)) {
-        return std::string();
-    }
-    char* unix_name = to_unix(wide);
+    char* unix_name = to_unix(windows_path.c_str());
     if (!unix_name) return std::string();
     std::string path = unix_name;
     HeapFree(GetProcessHeap(), 0, unix_name);

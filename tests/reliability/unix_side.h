@@ -10,7 +10,7 @@ namespace reliability {
 
 // The Linux process id of the running program whose command line holds `windows_path`
 // (compared without regard to case), or 0.
-unsigned long UnixProcessOf(const std::string& windows_path);
+unsigned long UnixProcessOf(const std::wstring& windows_path);
 // Whether that Linux process ignores SIGXFSZ, so that a write past its file size limit
 // fails with an error instead of ending it.
 bool IgnoresFileSizeSignal(unsigned long unix_pid);
@@ -38,6 +38,6 @@ bool RunUnixUntil(const std::string& command_line, Done done) {
     return false;
 }
 // The Linux path of a Windows path, or "" outside Wine.
-std::string UnixPath(const std::string& windows_path);
+std::string UnixPath(const std::wstring& windows_path);
 
 }  // namespace reliability
