@@ -11,6 +11,7 @@
 #include "settings/save_lock.h"
 #include "tests/support/check.h"
 #include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace {
 
@@ -18,25 +19,23 @@ const std::string kHighFile = samples::HighFile();
 // The player's file already in place, which a refused save must leave as it is.
 const std::string kOldFile = samples::PlayerFile();
 
+// The settings calls take the file's name in the ANSI code page, as the launcher gives it;
+// the test's own file calls go through the shared Unicode helpers.
+std::wstring Wide(const std::string& path) {
+    return files::Decode(CP_ACP, path);
+}
+
 std::string ReadAll(const std::string& path) {
     std::string bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-    return bytes;
+    return files::ReadBytes(Wide(path), &bytes) ? bytes : "<missing>";
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    CHECK(files::WriteBytes(Wide(path), bytes), "%s written", path.c_str());
 }
 
 bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return files::FileExists(Wide(path));
 }
 
 MoxIni HighRecord() {
