@@ -3,6 +3,10 @@
 
 #include "platform.h"
 
-// Moves *rect, keeping its size, so that it is centred on a screen of the given size.
-// On a screen smaller than the rectangle, left or top becomes negative.
-void CenterRectOnScreen(RECT* rect, LONG screen_width, LONG screen_height);
+// Returns in *rect the window's own rectangle, moved so that it is centred on the primary
+// screen. On a screen smaller than the window, left or top becomes negative.
+void CenterRectOnScreen(HWND window, RECT* rect);
+
+// The arithmetic of it: moves *rect, keeping its size, so that it is centred on a screen
+// of the given size.
+void CenterRect(RECT* rect, LONG screen_width, LONG screen_height);

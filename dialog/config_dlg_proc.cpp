@@ -50,8 +50,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     PrepareDeviceBox(dialog, IDC_PLAYER1_PAD);
     SettingsToControls(dialog);
     RECT rect;
-    GetWindowRect(dialog, &rect);
-    CenterRectOnScreen(&rect, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    CenterRectOnScreen(dialog, &rect);
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, 0);
     g_controllers_pending = dialog;

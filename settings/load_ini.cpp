@@ -9,6 +9,10 @@
 #include "settings/record_layout.h"
 #include "settings/trace_null.h"
 
+void MoxIni::ParseIni() {
+    ParseIniText(*this, reinterpret_cast<char*>(data), size);
+}
+
 int MoxIni::LoadIni(const char* path, const char* expected_ver) {
     // A file that can't be read leaves the settings block cleared, without even the pad
     // defaults, so the caller's preset starts from nothing.
@@ -44,7 +48,7 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
     DWORD read_count = 0;
     ReadFile(file, data, size, &read_count, nullptr);
 
-    ParseIniText(*this, reinterpret_cast<char*>(data), size);
+    ParseIni();
 
     free(data);
     data = nullptr;

@@ -49,6 +49,10 @@ class MoxIni {
     int32_t SOUND;
     int32_t SYSTEM;
     int32_t DEBUG_FLAG;
+
+  private:
+    // Applies the text rules (ParseIniText) to data and size.
+    void ParseIni();
 };
 
 extern MoxIni g_ini;

@@ -30,7 +30,7 @@ TEST(CenterRectTest, CentresKeepingTheSize) {
                                         << " window " << width << "x" << height);
         RECT rect = c.window;
 
-        CenterRectOnScreen(&rect, c.screen_width, c.screen_height);
+        CenterRect(&rect, c.screen_width, c.screen_height);
 
         EXPECT_EQ(rect.left, c.left);
         EXPECT_EQ(rect.top, c.top);

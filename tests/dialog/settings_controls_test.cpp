@@ -141,44 +141,53 @@ void Scramble(HWND dialog) {
     for (const ButtonField& f : kButtonFields) SetDlgItemTextA(dialog, f.id, "x");
 }
 
-TEST_F(SettingsControlsTest, HighAndLowButtonsApplyThePresetAndShowIt) {
-    const struct {
-        int button;
-        UINT fullscreen, r8g8b8, vsync, depth24, draw_edge, sound;
-        int32_t reso;
-    } cases[] = {
-        {IDC_HIGH, BST_UNCHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED,
-         1},
-        {IDC_LOW, BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_UNCHECKED,
-         BST_CHECKED, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "button " << c.button);
-        TearDown();
-        SetUp();
-        g_ini.SHADOWMAP = 5;
-        Open();
-        Scramble(dialog);
+struct PresetCase {
+    const char* name;
+    int button;
+    UINT fullscreen, r8g8b8, vsync, depth24, draw_edge, sound;
+    int32_t reso;
+};
 
-        EXPECT_EQ(Press(c.button), 1);
+const PresetCase kPresetCases[] = {
+    {"High", IDC_HIGH, BST_UNCHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED,
+     BST_CHECKED, 1},
+    {"Low", IDC_LOW, BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_UNCHECKED,
+     BST_CHECKED, 0},
+};
 
-        EXPECT_FALSE(Ended());
-        EXPECT_EQ(g_ini.RESO, c.reso);
-        EXPECT_EQ(g_ini.SHADOWMAP, 5);
-        EXPECT_EQ(Check(IDC_FULLSCREEN), c.fullscreen);
-        EXPECT_EQ(Check(IDC_R8G8B8), c.r8g8b8);
-        EXPECT_EQ(Check(IDC_VSYNC), c.vsync);
-        EXPECT_EQ(Check(IDC_DEPTH24), c.depth24);
-        EXPECT_EQ(Check(IDC_DRAW_EDGE), c.draw_edge);
-        EXPECT_EQ(Check(IDC_SOUND), c.sound);
-        EXPECT_EQ(Selection(IDC_PLAYER1_PAD), 0);
-        EXPECT_EQ(Selection(IDC_PLAYER2_PAD), 1);
-        const char* expected[] = {"1", "2", "3", "8", "1", "2", "3", "8"};
-        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(Text(kButtonFields[i].id), expected[i]);
-        EXPECT_EQ(WarningCount(), 0);
-        EXPECT_EQ(g_launch, 0);
-    }
+void PrintTo(const PresetCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class SettingsControlsPresetTest : public DialogTest,
+                                   public testing::WithParamInterface<PresetCase> {};
+
+TEST_P(SettingsControlsPresetTest, ButtonAppliesThePresetAndShowsIt) {
+    const PresetCase& c = GetParam();
+    g_ini.SHADOWMAP = 5;
+    Open();
+    Scramble(dialog);
+
+    EXPECT_EQ(Press(c.button), 1);
+
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(g_ini.RESO, c.reso);
+    EXPECT_EQ(g_ini.SHADOWMAP, 5);
+    EXPECT_EQ(Check(IDC_FULLSCREEN), c.fullscreen);
+    EXPECT_EQ(Check(IDC_R8G8B8), c.r8g8b8);
+    EXPECT_EQ(Check(IDC_VSYNC), c.vsync);
+    EXPECT_EQ(Check(IDC_DEPTH24), c.depth24);
+    EXPECT_EQ(Check(IDC_DRAW_EDGE), c.draw_edge);
+    EXPECT_EQ(Check(IDC_SOUND), c.sound);
+    EXPECT_EQ(Selection(IDC_PLAYER1_PAD), 0);
+    EXPECT_EQ(Selection(IDC_PLAYER2_PAD), 1);
+    const char* expected[] = {"1", "2", "3", "8", "1", "2", "3", "8"};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(Text(kButtonFields[i].id), expected[i]);
+    EXPECT_EQ(WarningCount(), 0);
+    EXPECT_EQ(g_launch, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsControlsPresetTest, testing::ValuesIn(kPresetCases));
 
 TEST_F(SettingsControlsTest, LowThenStartStoresTheLowPreset) {
     Open();
