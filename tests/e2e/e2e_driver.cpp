@@ -11,6 +11,7 @@
 //   e2e_driver close-dialog   presses its "Exit" button
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -452,8 +453,11 @@ bool SameFolder(std::wstring a, std::wstring b) {
 // The stub game's record: pairs of lines, current directory and command line.
 bool WaitForRecord(const std::wstring& path, std::string* record) {
     for (int waited = 0; waited < 10000; waited += 20) {
-        if (files::ReadBytes(path, record) && !record->empty() && record->back() == '\n')
+        // A whole record is a pair of lines.
+        if (files::ReadBytes(path, record) && !record->empty() && record->back() == '\n' &&
+            std::count(record->begin(), record->end(), '\n') % 2 == 0) {
             return true;
+        }
         Sleep(20);
     }
     return false;

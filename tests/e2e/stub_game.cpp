@@ -3,7 +3,6 @@
 // the system gives them in UTF-16), then ends.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,9 +28,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::wstring directory(32768, L'\0');
     length = GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), &directory[0]);
     directory.resize(length < directory.size() ? length : 0);
-    // Appended, so that a second start shows as a second pair of lines.
-    FILE* out = _wfopen(record.c_str(), L"ab");
-    if (!out) return 1;
-    std::fprintf(out, "%s\n%s\n", Utf8(directory.c_str()).c_str(), Utf8(GetCommandLineW()).c_str());
-    return std::fclose(out) == 0 ? 0 : 1;
+    // Appended in one write, so that a second start shows as a second pair of lines and
+    // a reader never sees half a record.
+    HANDLE out = CreateFileW(record.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return 1;
+    const std::string lines = Utf8(directory.c_str()) + "\n" + Utf8(GetCommandLineW()) + "\n";
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    return CloseHandle(out) && ok && written == lines.size() ? 0 : 1;
 }
