@@ -3,6 +3,7 @@
 // and DirectInput 8 unloaded.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,21 @@ inline HWND TestWindow() {
 }
 inline HINSTANCE TestInstance() {
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
+}
+
+// Runs `read`, which must set every entry of the logical buttons it is given to 0 or 1,
+// and returns the numbers of those held down.
+template <typename Read>
+std::vector<int> ButtonsDown(Read read) {
+    BYTE down[kLogicalButtons];
+    std::memset(down, 0xAA, sizeof down);  // every entry must be set
+    read(down);
+    std::vector<int> numbers;
+    for (int i = 0; i < kLogicalButtons; ++i) {
+        EXPECT_LE(down[i], 1) << "button " << i;
+        if (down[i]) numbers.push_back(i);
+    }
+    return numbers;
 }
 
 class DiTest : public ::testing::Test {

@@ -30,15 +30,7 @@ class JoystickUpdate : public DiTest {
 
 // The logical buttons a reading holds down, by number.
 std::vector<int> Down(const DIJOYSTATE& state) {
-    BYTE down[kLogicalButtons];
-    std::memset(down, 0xAA, sizeof down);  // every entry must be set
-    JoystickButtons(state, down);
-    std::vector<int> numbers;
-    for (int i = 0; i < kLogicalButtons; ++i) {
-        EXPECT_LE(down[i], 1) << "button " << i;
-        if (down[i]) numbers.push_back(i);
-    }
-    return numbers;
+    return ButtonsDown([&](BYTE(&down)[kLogicalButtons]) { JoystickButtons(state, down); });
 }
 
 DIJOYSTATE Centred() {

@@ -35,15 +35,7 @@ class KeyboardUpdate : public DiTest {
 std::vector<int> Down(const std::vector<int>& codes, BYTE value = 0x80) {
     BYTE keys[256] = {};
     for (int code : codes) keys[code] = value;
-    BYTE down[kLogicalButtons];
-    std::memset(down, 0xAA, sizeof down);  // every entry must be set
-    KeyboardButtons(keys, down);
-    std::vector<int> numbers;
-    for (int i = 0; i < kLogicalButtons; ++i) {
-        EXPECT_LE(down[i], 1) << "button " << i;
-        if (down[i]) numbers.push_back(i);
-    }
-    return numbers;
+    return ButtonsDown([&](BYTE(&down)[kLogicalButtons]) { KeyboardButtons(keys, down); });
 }
 
 TEST(KeyboardButtons, KeyTable) {

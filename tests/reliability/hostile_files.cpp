@@ -15,6 +15,7 @@
 #include "run_checks.h"
 #include "tests/support/check.h"
 #include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
 
 namespace reliability {
 
@@ -49,20 +50,12 @@ std::string LongValues() {
 // Japanese text in comments and values: a comment, a value "音" and a full-width digit
 // "３", then the version line; in code page 932 and in UTF-8.
 const wchar_t kJapaneseLines[] = L"; 設定ファイル\r\nSOUND=音\r\nPAD1_B=３\r\n";
-std::string Encoded(UINT code_page, const std::wstring& text) {
-    const int size = static_cast<int>(text.size());
-    const int n =
-        WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(code_page, 0, text.data(), size, &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
 std::string Cp932Text() {
-    return Encoded(932, kJapaneseLines) + "VER=KAZ7\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+    return files::Encode(932, kJapaneseLines) + "VER=KAZ7\r\nPLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 std::string Utf8Text(bool byte_order_mark) {
     return std::string(byte_order_mark ? "\xef\xbb\xbf" : "") + "VER=KAZ7\r\n" +
-           Encoded(CP_UTF8, kJapaneseLines) + "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
+           files::Encode(CP_UTF8, kJapaneseLines) + "PLAYER1_PAD=1\r\nPLAYER2_PAD=2\r\n";
 }
 
 std::string WithoutFinalLineEnd() {
