@@ -199,8 +199,7 @@ bool LauncherSession::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
     return GetExitCodeProcess(process_.hProcess, exit_code) != 0;
 }
 
-// The id of a running program the launcher started, or 0.
-DWORD LauncherSession::RunningChild() const {
+DWORD RunningGame(DWORD launcher_id) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     PROCESSENTRY32 entry = {};
@@ -210,13 +209,17 @@ DWORD LauncherSession::RunningChild() const {
          more = Process32Next(snapshot, &entry)) {
         // Only the game counts: on a fresh prefix Wine may start its desktop process
         // (explorer.exe) as a child of the first program that opens a window.
-        if (entry.th32ParentProcessID == process_.dwProcessId &&
+        if (entry.th32ParentProcessID == launcher_id &&
             lstrcmpiA(entry.szExeFile, "kaz7.exe") == 0) {
             found = entry.th32ProcessID;
         }
     }
     CloseHandle(snapshot);
     return found;
+}
+
+DWORD LauncherSession::RunningChild() const {
+    return RunningGame(process_.dwProcessId);
 }
 
 bool LauncherSession::HasRunningChild() const {

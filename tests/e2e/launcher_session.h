@@ -22,6 +22,10 @@ struct ControlSeen {
     std::wstring text;
 };
 
+// The id of the game (kaz7.exe) that the launcher with this process id started and that
+// still runs, or 0.
+DWORD RunningGame(DWORD launcher_id);
+
 class LauncherSession {
   public:
     LauncherSession() = default;

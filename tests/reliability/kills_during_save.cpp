@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <string>
-#include <tlhelp32.h>
 #include <vector>
 
 #include "cases.h"
@@ -14,6 +13,7 @@
 #include "dialog_controls.h"
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
+#include "launcher_session.h"
 #include "random_player.h"
 #include "run_checks.h"
 #include "tests/support/check.h"
@@ -36,22 +36,16 @@ long long Microseconds() {
 // A game the killed launcher was starting can be left waiting for its parent for good
 // (Wine, and Windows between creating a process and resuming it): it is ended here.
 void EndOrphanedGame(DWORD launcher_id) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more;
-         more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != launcher_id) continue;
-        HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-        if (!game) continue;
+    for (DWORD id = e2e::RunningGame(launcher_id); id != 0; id = e2e::RunningGame(launcher_id)) {
+        HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (!game) return;
         if (WaitForSingleObject(game, 2000) == WAIT_TIMEOUT) {
             TerminateProcess(game, kKilledExitCode);
-            WaitForSingleObject(game, 5000);
         }
+        const DWORD ended = WaitForSingleObject(game, 5000);
         CloseHandle(game);
+        if (ended != WAIT_OBJECT_0) return;
     }
-    CloseHandle(snapshot);
 }
 
 // Where in the save a kill landed, told by what it left.
