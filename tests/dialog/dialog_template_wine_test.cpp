@@ -16,6 +16,7 @@
 #include "dialog/settings_controls.h"
 #include "resources/resource_ids.h"
 #include "tests/support/check.h"
+#include "tests/support/dialog_template.h"
 
 namespace {
 
@@ -135,115 +136,32 @@ const BYTE* ResourceBytes(LPCSTR type, int id, WORD language, DWORD* size) {
     return static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
 }
 
-// --- reading an extended dialog template ---
+// --- dialog 104 as this program carries it ---
 
-struct Reader {
-    const BYTE* p;
-    WORD Word() {
-        WORD v;
-        memcpy(&v, p, 2);
-        p += 2;
-        return v;
-    }
-    DWORD Dword() {
-        DWORD v;
-        memcpy(&v, p, 4);
-        p += 4;
-        return v;
-    }
-    short Short() { return static_cast<short>(Word()); }
-    BYTE Byte() { return *p++; }
-    void AlignDword(const BYTE* base) {
-        while ((p - base) % 4) ++p;
-    }
-    // A string or an ordinal: ordinals come back as "#<n>".
-    std::wstring SzOrOrd() {
-        WORD first = Word();
-        if (first == 0xFFFF) {
-            wchar_t text[16];
-            swprintf(text, 16, L"#%u", Word());
-            return text;
-        }
-        std::wstring s;
-        for (WORD c = first; c != 0; c = Word()) s += static_cast<wchar_t>(c);
-        return s;
-    }
-};
+using Template = dialog_template::Dialog;
+using TemplateControl = dialog_template::Control;
 
-// One control of the template, its class by name.
-struct TemplateControl {
-    std::string cls;
-    int id;
-    std::wstring text;
-    DWORD style;
-    RECT rect;  // dialog units
-};
-
-struct Template {
-    DWORD style = 0;
-    RECT rect = {0, 0, 0, 0};  // dialog units
-    std::wstring caption;
-    WORD points = 0, weight = 0;
-    BYTE italic = 0, charset = 0;
-    std::wstring font;
-    std::vector<TemplateControl> controls;
-};
-
-std::string ClassName(const std::wstring& stored) {
-    // The resource compiler may store a predefined class by name or by its atom.
-    const char* atoms[][2] = {
-        {"#128", "Button"}, {"#129", "Edit"}, {"#130", "Static"}, {"#133", "ComboBox"}};
-    char narrow[64] = {};
-    WideCharToMultiByte(CP_ACP, 0, stored.c_str(), -1, narrow, sizeof narrow - 1, nullptr, nullptr);
-    for (auto& a : atoms) {
-        if (strcmp(narrow, a[0]) == 0 || lstrcmpiA(narrow, a[1]) == 0) return a[1];
-    }
-    return narrow;
+// Class names are ASCII and compared as the system compares them, without case.
+bool IsClass(const TemplateControl& c, const char* name) {
+    const std::wstring wide(name, name + strlen(name));
+    return lstrcmpiW(c.class_name.c_str(), wide.c_str()) == 0;
 }
 
-// Reads dialog 104 as this program carries it; false when it is no extended template.
+// Reads dialog 104; false when there is no Japanese extended template to check.
 bool ReadTemplate(Template* t) {
     CHECK(Names(RT_DIALOG) == std::vector<int>{IDD_CONFIG}, "dialogs other than 104");
     CHECK(Languages(RT_DIALOG, IDD_CONFIG) == std::vector<WORD>{kJapanese}, "dialog language");
-    DWORD size = 0;
-    const BYTE* base = ResourceBytes(RT_DIALOG, IDD_CONFIG, kJapanese, &size);
-    CHECK(base != nullptr, "no Japanese dialog 104");
-    if (!base) return false;
-    Reader r{base};
-    bool extended = r.Word() == 1 && r.Word() == 0xFFFF;
-    CHECK(extended, "not an extended template");
-    if (!extended) return false;
-    r.Dword();  // help id
-    CHECK(r.Dword() == 0, "extended style");
-    t->style = r.Dword();
-    WORD count = r.Word();
-    short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
-    t->rect = {x, y, x + cx, y + cy};
-    CHECK(r.SzOrOrd().empty(), "menu");
-    CHECK(r.SzOrOrd().empty(), "window class");
-    t->caption = r.SzOrOrd();
-    t->points = r.Word();
-    t->weight = r.Word();
-    t->italic = r.Byte();
-    t->charset = r.Byte();
-    t->font = r.SzOrOrd();
-    for (int i = 0; i < count; ++i) {
-        TemplateControl c;
-        r.AlignDword(base);
-        r.Dword();  // help id
-        CHECK(r.Dword() == 0, "control %d extended style", i + 1);
-        c.style = r.Dword();
-        short ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
-        c.rect = {ix, iy, ix + icx, iy + icy};
-        c.id = static_cast<int>(static_cast<short>(r.Dword() & 0xFFFF));
-        c.cls = ClassName(r.SzOrOrd());
-        c.text = r.SzOrOrd();
-        r.p += r.Word();  // creation data
-        t->controls.push_back(c);
-        if (r.p > base + size) break;
+    const bool read = dialog_template::Read(nullptr, IDD_CONFIG, kJapanese, t);
+    CHECK(read, "no Japanese dialog 104, or one that overruns its resource");
+    if (!read) return false;
+    CHECK(t->extended, "not an extended template");
+    CHECK(t->extended_style == 0, "extended style");
+    CHECK(t->menu.empty(), "menu");
+    CHECK(t->window_class.empty(), "window class");
+    for (const TemplateControl& c : t->controls) {
+        CHECK(c.extended_style == 0, "control %d extended style", c.id);
     }
-    CHECK(r.p <= base + size, "template overruns its resource");
-    return true;
+    return t->extended;
 }
 
 const TemplateControl* ById(const Template& t, int id) {
@@ -263,14 +181,14 @@ bool Inside(const RECT& inner, const RECT& outer) {
 }
 
 bool IsGroupBox(const TemplateControl& c) {
-    return c.cls == "Button" && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+    return IsClass(c, "Button") && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 // The static label nearest to the left of `field` whose rows overlap with it.
 const TemplateControl* LabelBefore(const Template& t, const TemplateControl& field) {
     const TemplateControl* best = nullptr;
     for (const TemplateControl& c : t.controls) {
-        if (c.cls != "Static" || c.rect.right > field.rect.left) continue;
+        if (!IsClass(c, "Static") || c.rect.right > field.rect.left) continue;
         if (c.rect.bottom <= field.rect.top || c.rect.top >= field.rect.bottom) continue;
         if (!best || c.rect.right > best->rect.right) best = &c;
     }
@@ -281,7 +199,7 @@ const TemplateControl* LabelBefore(const Template& t, const TemplateControl& fie
 const TemplateControl* RowLabel(const Template& t, const char* device) {
     std::wstring name(device, device + strlen(device));
     for (const TemplateControl& c : t.controls) {
-        if (c.cls == "Static" && c.text.compare(0, name.size(), name) == 0) return &c;
+        if (IsClass(c, "Static") && c.text.compare(0, name.size(), name) == 0) return &c;
     }
     return nullptr;
 }
@@ -301,7 +219,7 @@ void CheckTemplate(const Template& t) {
         CHECK(found == 1, "control %d appears %d times", u.id, found);
         const TemplateControl* c = ById(t, u.id);
         if (!c) continue;
-        CHECK(c->cls == ClassOf(u.kind), "control %d is a %s", u.id, c->cls.c_str());
+        CHECK(IsClass(*c, ClassOf(u.kind)), "control %d is a %ls", u.id, c->class_name.c_str());
         CHECK(FollowsRule(c->style, u.kind), "control %d style %08lx", u.id, c->style);
     }
     const RECT client = {0, 0, t.rect.right - t.rect.left, t.rect.bottom - t.rect.top};
@@ -428,13 +346,16 @@ void CheckIcon() {
     const BYTE* group = ResourceBytes(RT_GROUP_ICON, IDI_APP, kJapanese, &size);
     CHECK(group && size == 6 + 14, "icon group of one image, %lu bytes", size);
     if (!group || size < 20) return;
-    Reader r{group};
-    CHECK(r.Word() == 0 && r.Word() == 1 && r.Word() == 1, "icon group header");
-    BYTE width = r.Byte(), height = r.Byte(), colours = r.Byte();
-    r.Byte();
-    WORD planes = r.Word(), bits = r.Word();
-    r.Dword();
-    WORD image_id = r.Word();
+    // The group's header (reserved, type, count), then its one entry, unaligned.
+    const auto word_at = [group](size_t at) {
+        WORD value;
+        memcpy(&value, group + at, sizeof value);
+        return value;
+    };
+    CHECK(word_at(0) == 0 && word_at(2) == 1 && word_at(4) == 1, "icon group header");
+    const BYTE width = group[6], height = group[7], colours = group[8];
+    const WORD planes = word_at(10), bits = word_at(12);
+    const WORD image_id = word_at(18);
     CHECK(width == 32 && height == 32 && colours == 0 && planes == 1 && bits == 8,
           "icon %ux%u colours %u planes %u bits %u", width, height, colours, planes, bits);
     const BYTE* image = ResourceBytes(RT_ICON, image_id, kJapanese, &size);

@@ -20,12 +20,12 @@
 
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
-#include "dialog_template.h"
 #include "game_folder.h"
 #include "launcher/launcher_texts.h"
 #include "launcher_session.h"
 #include "resources/resource_ids.h"
 #include "tests/support/check.h"
+#include "tests/support/dialog_template.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/windows_files.h"
 
@@ -133,13 +133,13 @@ bool ShowsTemplateText(const std::wstring& class_name) {
 // The texts are read as UTF-16, so they must be the Japanese ones whatever the system's
 // ANSI code page.
 void ExpectTemplateTexts(const LauncherSession& run, const std::wstring& program) {
-    std::vector<TemplateControl> template_controls;
-    if (!CHECK(ReadDialogTemplate(program, IDD_CONFIG, &template_controls),
+    dialog_template::Dialog dialog;
+    if (!CHECK(dialog_template::ReadFromProgram(program, IDD_CONFIG, &dialog),
                "the dialog template read from config.exe")) {
         return;
     }
     std::vector<std::wstring> expected;
-    for (const TemplateControl& control : template_controls) {
+    for (const dialog_template::Control& control : dialog.controls) {
         if (ShowsTemplateText(control.class_name)) expected.push_back(control.text);
     }
     std::vector<std::wstring> shown;
