@@ -112,17 +112,14 @@ std::wstring LoadedDinput8(DWORD process_id) {
     return found;
 }
 
-void PlantedDllIsNeverLoaded(const std::wstring& folder, const char* const* args) {
+void PlantedDllIsNeverLoaded(const std::wstring& folder) {
     const std::wstring planted = folder + L"\\dinput8.dll";
     const std::wstring mark = planted + L".loaded";
     const std::wstring config = folder + L"\\config.exe";
-    CHECK(CopyFileW(files::WindowsPath(args[1]).c_str(), config.c_str(), FALSE),
-          "config.exe copied");
-    CHECK(CopyFileW(files::WindowsPath(args[2]).c_str(), planted.c_str(), FALSE),
-          "planted DLL copied");
+    CHECK(CopyFileW(files::PathArgument(1).c_str(), config.c_str(), FALSE), "config.exe copied");
+    CHECK(CopyFileW(files::PathArgument(2).c_str(), planted.c_str(), FALSE), "planted DLL copied");
     const std::wstring loader = folder + L"\\plain_loader.exe";
-    CHECK(CopyFileW(files::WindowsPath(args[3]).c_str(), loader.c_str(), FALSE),
-          "plain loader copied");
+    CHECK(CopyFileW(files::PathArgument(3).c_str(), loader.c_str(), FALSE), "plain loader copied");
 
     CHECK(RunAndWait(loader, folder) == 0 && files::FileExists(mark),
           "a bare-name load from the folder takes the planted DLL (else this test shows nothing)");
@@ -226,7 +223,7 @@ class TestDinput8InSystemFolder {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
     if (argc != 5) {
         std::printf("usage: dinput8_source_test CONFIG_EXE PLANTED_DLL PLAIN_LOADER TEST_DLL\n");
         return 2;
@@ -241,11 +238,11 @@ int main(int argc, char** argv) {
         CHECK(native_first.Set(), "dinput8 set to native first");
         {
             const check::Context context("planted DLL");
-            PlantedDllIsNeverLoaded(folder, argv);
+            PlantedDllIsNeverLoaded(folder);
         }
         std::printf("planted DLL: done\n");
 
-        TestDinput8InSystemFolder installed(files::WindowsPath(argv[4]));
+        TestDinput8InSystemFolder installed(files::PathArgument(4));
         CHECK(installed.Ok(), "test DirectInput installed in the system folder");
         int n = 0;
         for (const RouteCase& c : kRoutes) {

@@ -661,6 +661,6 @@ int main(int argc, char** argv) {
         std::printf("no scenario %s\n", argv[1]);
         return 2;
     }
-    e2e::RunScenario(*scenario, files::WindowsPath(argv[2]), files::WindowsPath(argv[3]));
+    e2e::RunScenario(*scenario, files::PathArgument(2), files::PathArgument(3));
     return check::Finish();
 }

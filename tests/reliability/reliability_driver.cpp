@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     const bool seeded = group == "kills" || group == "sessions" || group == "two_launchers";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
-    programs.config = files::WindowsPath(argv[argc - 2]);
-    programs.stub = files::WindowsPath(argv[argc - 1]);
+    programs.config = files::PathArgument(argc - 2);
+    programs.stub = files::PathArgument(argc - 1);
     const DWORD start = GetTickCount();
     if (group == "disk_full") {
         reliability::DiskFull(programs);

@@ -1,5 +1,7 @@
 #include "windows_files.h"
 
+#include <shellapi.h>
+
 namespace files {
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
@@ -82,8 +84,12 @@ std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstri
     return files;
 }
 
-std::wstring WindowsPath(const char* path) {
-    std::wstring out = Decode(CP_ACP, path);
+std::wstring PathArgument(int index) {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return std::wstring();
+    std::wstring out = index >= 0 && index < count ? arguments[index] : L"";
+    LocalFree(arguments);
     if (!out.empty() && out[0] == L'/') {
         out = L"Z:" + out;
         for (wchar_t& c : out) {

@@ -21,9 +21,10 @@ std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstri
 // The names of the files and folders in `folder` (which ends with "\"), without "." and "..".
 std::vector<std::wstring> Names(const std::wstring& folder);
 
-// A path from the command line (a Linux path under Wine, in the ANSI code page) as a
-// Windows path.
-std::wstring WindowsPath(const char* path);
+// Command-line argument `index` (0: the program) as a Windows path: read in UTF-16, as an
+// argv in the ANSI code page loses every character that code page lacks, and a Linux
+// path (as ctest passes under Wine) made a path on drive Z:. Empty when there is none.
+std::wstring PathArgument(int index);
 
 // Texts between UTF-16 and the bytes of a code page.
 std::wstring Decode(UINT code_page, const std::string& bytes);
