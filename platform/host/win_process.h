@@ -43,6 +43,11 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
 BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path);
 void WINAPI OutputDebugStringW(LPCWSTR text);
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000u
+// Only a system message into the caller's buffer: "system message <error>".
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id,
+                            LPWSTR buffer, DWORD size, void* arguments);
 BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            LPSECURITY_ATTRIBUTES process_attributes,
                            LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,

@@ -101,6 +101,19 @@ void WINAPI OutputDebugStringW(LPCWSTR text) {
     g_process.wide_debug_output += text;
 }
 
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD message_id, DWORD, LPWSTR buffer,
+                            DWORD size, void*) {
+    if (flags != (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS) || size == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::string text = "system message " + std::to_string(message_id) + "\r\n";
+    DWORD length = 0;
+    for (; length < text.size() && length + 1 < size; ++length) buffer[length] = text[length];
+    buffer[length] = 0;
+    return length;
+}
+
 BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            LPSECURITY_ATTRIBUTES process_attributes,
                            LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
