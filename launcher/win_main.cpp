@@ -43,7 +43,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return -1;
     }
 
-    if (g_ini.LoadIni(kIniFile, kVersion) != 0) {
+    // A file that is there but can't be read is the player's all the same: the defaults
+    // the dialog would show, and the start button save over it, are not.
+    const int loaded = g_ini.LoadIni(kIniFile, kVersion);
+    if (loaded == LOAD_INI_UNREADABLE) {
+        ShowWarning(nullptr, kCannotReadSettings);
+        return -1;
+    }
+    if (loaded != LOAD_INI_READ) {
         g_ini.SetDefaultHigh();
         std::memcpy(g_ini.VER, kVersion, sizeof kVersion);
     }

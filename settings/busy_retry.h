@@ -13,8 +13,9 @@ class BusyRetry {
 
     // Whether a call on `path` that failed with `error` is worth another try. If so, it
     // has paused first. Only the errors a passing holder causes are tried again: sharing
-    // and lock violations, and access denied unless the file is read-only or a folder.
-    bool Again(DWORD error, const char* path);
+    // and lock violations, and access denied unless the file is read-only or a folder, or
+    // is not there at all (then the folder refused to make it).
+    bool Again(DWORD error, const WCHAR* path);
 
   private:
     int pauses_left_ = kPauses;

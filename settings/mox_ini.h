@@ -16,13 +16,21 @@ enum DeviceIndex {
     DEVICES
 };
 
+// What LoadIni found.
+enum LoadIniResult {
+    LOAD_INI_READ = 0,          // read, and of the expected version
+    LOAD_INI_USE_DEFAULTS = 1,  // no file yet, or one of another version (read all the same)
+    LOAD_INI_UNREADABLE = 2,    // a file is there but could not be read: never to be written over
+};
+
 class MoxIni {
   public:
-    // Reads the settings file. 0: read, and its VER equals expected_ver; 1 otherwise
-    // (the file could not be read, or it belongs to another version).
+    // Reads the settings file at the ASCII `path`: a LoadIniResult. The record is cleared
+    // unless the file was read.
     int LoadIni(const char* path, const char* expected_ver);
-    // Writes the whole record as a fresh file. 0 only when the complete new file is in
-    // place; on 1 the previous file is as it was.
+    // Writes the whole record to the settings file at the ASCII `path` (where that is a
+    // link, to the file it points to). 0 only when the complete new file is in place; on
+    // 1 the previous file is as it was.
     int SaveIni(const char* path);
 
     void SetPadDefaults();

@@ -11,6 +11,12 @@ void ParseIniText(MoxIni& ini, char* text, size_t size) {
     uint8_t* const record = reinterpret_cast<uint8_t*>(&ini);
     memset(record + kSettingsBlockBegin, 0, kSettingsBlockEnd - kSettingsBlockBegin);
     ini.SetPadDefaults();
+    // An editor may put a UTF-8 byte order mark before the first line; it is no part of
+    // the first key.
+    if (size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        text += 3;
+        size -= 3;
+    }
 
     // The zero after the text ends the last line.
     const char* const end = text + size;

@@ -10,7 +10,8 @@
 // every line in order, the later of two equal keys winning. `text` holds `size` bytes and
 // a zero after them; each line's end is overwritten with a zero on the way.
 //
-// A line ends at LF, CR or a zero byte. It counts when it begins with a reader key (case
-// and all, nothing before it) and holds no ";", except that a line ended by CR counts
-// with a ";" too, so the lines of a CR LF file are read whatever they hold.
+// A UTF-8 byte order mark at the very start is skipped. A line ends at LF, CR or a zero byte. It
+// counts when it begins with a reader key (case and all, nothing before it) and holds no ";",
+// except that a line ended by CR counts with a ";" too, so the lines of a CR LF file are read
+// whatever they hold.
 void ParseIniText(MoxIni& ini, char* text, size_t size);

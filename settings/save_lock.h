@@ -8,5 +8,6 @@
 #include "settings/busy_retry.h"
 
 // Waits, within the save's budget, while another launcher holds the lock. Returns the
-// lock's handle, to be closed at the end of the save, or INVALID_HANDLE_VALUE.
-HANDLE TakeSaveLock(const char* lock_path, BusyRetry& retry);
+// lock's handle, to be closed at the end of the save, or INVALID_HANDLE_VALUE with the
+// last error in `*error`.
+HANDLE TakeSaveLock(const WCHAR* lock_path, BusyRetry& retry, DWORD* error);

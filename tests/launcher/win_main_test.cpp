@@ -74,7 +74,9 @@ struct Scenario {
     const char* name;
     void (*player)(HWND dialog);
     std::optional<std::string> ini = std::nullopt;  // the file before the run; none: no file
-    bool ini_unwritable = false;  // "kaz7.ini" is a folder: it can be neither read nor written
+    bool ini_is_folder = false;   // "kaz7.ini" is a folder: it can be neither read nor written
+    bool ini_read_only = false;   // "kaz7.ini" is read-only: it can be read, not written
+    bool ini_held = false;        // another program holds "kaz7.ini" for good, sharing nothing
     bool game_present = true;     // "kaz7.exe" beside the launcher
     bool system_refuses = false;  // the system refuses to start any program
     bool long_folder = false;     // the launcher's folder path is far longer than 256 bytes
@@ -83,6 +85,9 @@ struct Scenario {
     int exit_code = 0;
     std::optional<std::string> file_after = std::nullopt;  // none: as it was (or still none)
     const char* warning = nullptr;  // the launcher's own message box, or nullptr
+    bool dialog_shown = true;
+    // What the launcher tells its debug output after the folder line: why it failed.
+    const char* report = nullptr;
     bool game_started = false;
 
     Scenario& Given(std::string file) {
@@ -90,7 +95,15 @@ struct Scenario {
         return *this;
     }
     Scenario& SettingsFileIsAFolder() {
-        ini_unwritable = true;
+        ini_is_folder = true;
+        return *this;
+    }
+    Scenario& ReadOnly() {
+        ini_read_only = true;
+        return *this;
+    }
+    Scenario& HeldForGood() {
+        ini_held = true;
         return *this;
     }
     Scenario& WithoutGame() {
@@ -121,6 +134,15 @@ struct Scenario {
     Scenario& Warns(const char* text) {
         exit_code = -1;
         warning = text;
+        return *this;
+    }
+    // The same, before any dialog: nothing the player could choose would be saved.
+    Scenario& WarnsAtStart(const char* text) {
+        dialog_shown = false;
+        return Warns(text);
+    }
+    Scenario& Reports(const char* line_start) {
+        report = line_start;
         return *this;
     }
 };
@@ -155,10 +177,22 @@ const Scenario kScenarios[] = {
         .Saves(kSavedFileAfterStart)
         .StartsGame(),
     Launch("non-ANSI folder, exit", PressExit).InFolder("Łukasz 𠮷").Given(kSavedFile),
-    // What the player is told when it goes wrong.
-    Launch("settings can't be written", PressStart)
+    // What the player is told when it goes wrong. A file that is there but can't be read
+    // is the player's: neither shown as the defaults nor written over.
+    Launch("settings can't be read", PressStart)
         .SettingsFileIsAFolder()
-        .Warns(kCannotWriteSettings),
+        .WarnsAtStart(kCannotReadSettings)
+        .Reports("kaz7 config: can't read kaz7.ini: error 5: "),
+    Launch("settings held for good", PressStart)
+        .Given(kSavedFile)
+        .HeldForGood()
+        .WarnsAtStart(kCannotReadSettings)
+        .Reports("kaz7 config: can't read kaz7.ini: error 32: "),
+    Launch("settings can't be written", PressStart)
+        .Given(kSavedFile)
+        .ReadOnly()
+        .Warns(kCannotWriteSettings)
+        .Reports("kaz7 config: can't write kaz7.ini: error 5: "),
     Launch("no game", PressStart)
         .Given(kSavedFile)
         .WithoutGame()
@@ -221,7 +255,8 @@ class WinMainTest : public ::testing::Test {
         }
         fs::create_directories(game);
         if (s.ini) WriteFile(game + "kaz7.ini", *s.ini);
-        if (s.ini_unwritable) fs::create_directory(game + "kaz7.ini");
+        if (s.ini_is_folder) fs::create_directory(game + "kaz7.ini");
+        if (s.ini_read_only) chmod((game + "kaz7.ini").c_str(), 0444);
         if (s.game_present) WriteFile(game + "kaz7.exe", "game");
         return game;
     }
@@ -243,6 +278,7 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         const std::string game = MakeGameFolder(s, ++index);
         fake::process().module_path = game + "config.exe";
         fake::process().fail_create_process = s.system_refuses;
+        if (s.ini_held) fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
         fake::user().player = s.player;
 
         char command_line[] = "";
@@ -252,9 +288,17 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         // calls only.
         EXPECT_EQ(fake::process().wide_set_directory_calls,
                   std::vector<std::u16string>{Wide(game)});
-        EXPECT_EQ(fake::process().wide_debug_output, Wide(game + "\n"));
+        const std::u16string debug_output = fake::process().wide_debug_output;
+        const std::u16string folder_line = Wide(game + "\n");
+        if (s.report) {
+            const std::u16string expected = folder_line + Wide(s.report);
+            EXPECT_EQ(debug_output.substr(0, expected.size()), expected);
+        } else {
+            EXPECT_EQ(debug_output, folder_line);
+        }
 
-        ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
+        ASSERT_EQ(fake::user().dialog_box_calls.size(), s.dialog_shown ? 1u : 0u);
+        if (!s.dialog_shown) continue;
         const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
         // A Unicode dialog: its template's Japanese texts read right on any system.
         EXPECT_EQ(dialog.char_set, fake::CharSet::Unicode);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_process.h"
 #include "sample_records.h"
 #include "settings/parse_ini_text.h"
 #include "settings_test_support.h"
@@ -78,24 +79,28 @@ TEST_P(Version, MustBeTheExpectedOne) {
 INSTANTIATE_TEST_SUITE_P(LoadIni, Version, ::testing::ValuesIn(kVersions),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
-TEST_F(LoadIni, OpensTheFileForReadingWithoutSharing) {
+// Shared every way: a sync client, an editor or the game that has the file open, sharing
+// it, never makes the launcher think the file is missing.
+TEST_F(LoadIni, OpensTheFileForReadingSharedEveryWay) {
     MoxIni ini;
     ASSERT_EQ(Load("VER=KAZ7\r\n", ini), 0);
     ASSERT_EQ(fake::kernel().create_file_calls.size(), 1u);
     const fake::CreateFileCall& call = fake::kernel().create_file_calls[0];
     EXPECT_EQ(call.name, Path("kaz7.ini"));
     EXPECT_EQ(call.access, GENERIC_READ);
-    EXPECT_EQ(call.share, 0u);
+    EXPECT_EQ(call.share, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     EXPECT_EQ(call.creation, static_cast<DWORD>(OPEN_EXISTING));
     EXPECT_EQ(call.flags, FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(fake::kernel().read_file_calls, 1);
 }
 
 // Every way the file can't be had leaves the record cleared, without even the pad
-// defaults, so the caller's High preset starts from nothing.
+// defaults. Only a file that isn't there asks for the defaults (1); one that is there but
+// can't be read (2) is the player's all the same, and must not be written over.
 struct UnreadableCase {
     const char* name;
     std::function<void(const std::string& dir)> arm;
+    int result;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -103,37 +108,61 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) {
 }
 
 const UnreadableCase kUnreadable[] = {
-    {"Missing", [](const std::string& dir) { unlink((dir + "/kaz7.ini").c_str()); }},
+    {"Missing", [](const std::string& dir) { unlink((dir + "/kaz7.ini").c_str()); }, 1},
+    {"FolderMissing",
+     [](const std::string& dir) {
+         unlink((dir + "/kaz7.ini").c_str());
+         rmdir(dir.c_str());
+     },
+     1},
     {"HeldForGood",
      [](const std::string&) {
          fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
-     }},
-    {"SizeUnreadable", [](const std::string&) { fake::kernel().fail_get_file_size = true; }},
+     },
+     2},
+    {"AFolder",
+     [](const std::string& dir) {
+         unlink((dir + "/kaz7.ini").c_str());
+         mkdir((dir + "/kaz7.ini").c_str(), 0755);
+     },
+     2},
+    {"SizeUnreadable", [](const std::string&) { fake::kernel().fail_get_file_size = true; }, 2},
+    {"ReadRefused", [](const std::string&) { fake::kernel().fail_read_file = true; }, 2},
     {"NoMemoryForTheBuffer",
-     [](const std::string&) { fake::kernel().file_size_override = 0xFFFFFFF0ll; }},
-    {"SizeOfAllOnes", [](const std::string&) { fake::kernel().file_size_override = 0xFFFFFFFFll; }},
+     [](const std::string&) { fake::kernel().file_size_override = 0xFFFFFFF0ll; }, 2},
+    {"SizeOfAllOnes", [](const std::string&) { fake::kernel().file_size_override = 0xFFFFFFFFll; },
+     2},
 };
 
 class Unreadable : public SettingsFolder, public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(Unreadable, ReturnsOneWithTheRecordCleared) {
+TEST_P(Unreadable, LeavesTheRecordClearedAndSaysWhetherAFileIsThere) {
     MoxIni ini;
     memset(&ini, 0xA5, sizeof ini);
     ini.data = nullptr;
     WriteFileBytes(Path("kaz7.ini"), "VER=KAZ7\r\nRESO=1\r\n");
     GetParam().arm(dir_);
-    EXPECT_EQ(ini.LoadIni(Path("kaz7.ini").c_str(), "KAZ7"), 1);
+    EXPECT_EQ(ini.LoadIni(Path("kaz7.ini").c_str(), "KAZ7"), GetParam().result);
     MoxIni cleared;
     memset(&cleared, 0, sizeof cleared);
     EXPECT_EQ(SettingsListing(ini), SettingsListing(cleared));
     EXPECT_EQ(ini.data, nullptr);
+    // Why, for whoever reads the debug output; a first run is no failure.
+    const std::u16string report = fake::process().wide_debug_output;
+    if (GetParam().result == 2) {
+        EXPECT_EQ(report.rfind(u"kaz7 config: can't read kaz7.ini: error ", 0), 0u);
+    } else {
+        EXPECT_EQ(report, u"");
+    }
+    mkdir(dir_.c_str(), 0755);  // for the folder's removal
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadIni, Unreadable, ::testing::ValuesIn(kUnreadable),
                          [](const auto& param_info) { return string(param_info.param.name); });
 
-// A file another program holds for a moment is read once it is let go; one held for good,
-// or one that isn't there, reads as missing, after at most the budget of pauses.
+// A file another program holds for a moment is read once it is let go; one held for good
+// reads as unreadable after the budget of pauses, and one that isn't there as missing at
+// once.
 struct BusyLoadCase {
     const char* name;
     std::vector<fake::BusyFile> busy;
@@ -150,7 +179,7 @@ const BusyLoadCase kBusyLoads[] = {
     {"HeldForAMoment", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}}, true, 0, 3},
     {"LockedForAMoment", {{"open kaz7.ini", ERROR_LOCK_VIOLATION, 1}}, true, 0, 1},
     {"DeniedForAMoment", {{"open kaz7.ini", ERROR_ACCESS_DENIED, 2}}, true, 0, 2},
-    {"HeldForGood", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}}, true, 1, 20},
+    {"HeldForGood", {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}}, true, 2, 20},
     {"MissingIsNotWaitedFor", {}, false, 1, 0},
 };
 

@@ -89,6 +89,21 @@ const TextCase kTextCases[] = {
          EXPECT_EQ(SettingsListing(ini), SettingsListing(RecordAsRead(samples::PlayerSettings())));
      }},
     {"EmptyTextGivesTheDefaults", "", ExpectOnlyDefaults},
+    // As an editor saves it: the byte order mark is no part of the first key.
+    {"ByteOrderMarkBeforeTheFirstLine", "\xEF\xBB\xBFVER=KAZ7\r\nRESO=1\r\n",
+     [](const MoxIni& ini) {
+         EXPECT_STREQ(ini.VER, "KAZ7");
+         EXPECT_EQ(ini.RESO, 1);
+     }},
+    {"OnlyAByteOrderMark", "\xEF\xBB\xBF", ExpectOnlyDefaults},
+    // Only at the very start: anywhere else the same bytes keep their line from counting.
+    {"ByteOrderMarkLaterIsText", "VER=KAZ7\r\n\xEF\xBB\xBFRESO=1\r\n",
+     [](const MoxIni& ini) {
+         EXPECT_STREQ(ini.VER, "KAZ7");
+         EXPECT_EQ(ini.RESO, 0);
+     }},
+    {"HalfAByteOrderMark", "\xEF\xBBVER=KAZ7\r\n",
+     [](const MoxIni& ini) { EXPECT_EQ(ini.VER[0], 0); }},
     {"AnyVersionIsRead", "VER=KAZ6\nRESO=1\n",
      [](const MoxIni& ini) {
          EXPECT_STREQ(ini.VER, "KAZ6");

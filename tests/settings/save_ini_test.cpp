@@ -157,6 +157,7 @@ const FailedSaveCase kFailedSaves[] = {
     {"ReplaceFails", true,
      [](const string&, const string& path) {
          fake::kernel().fail_move_file = true;
+         fake::kernel().move_file_error = ERROR_GEN_FAILURE;
          return PlainSave(path);
      }},
     {"ReadOnlyFile", true,
@@ -267,7 +268,13 @@ const BusyCase kBusyCases[] = {
      4,
      nullptr},
     {"AnotherSaveEndsInTime", {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 19}}, 0, 19, nullptr},
-    {"LockStillBeingDeleted", {{"open kaz7.ini.lck", ERROR_ACCESS_DENIED, 1}}, 0, 1, nullptr},
+    // Windows answers access denied for a file it is still deleting, to its name too.
+    {"LockStillBeingDeleted",
+     {{"open kaz7.ini.lck", ERROR_ACCESS_DENIED, 1},
+      {"query kaz7.ini.lck", ERROR_ACCESS_DENIED, 2}},
+     0,
+     1,
+     nullptr},
     // A holder that doesn't: the save gives up after the whole budget.
     {"FileHeldForGood",
      {{"open kaz7.ini", ERROR_SHARING_VIOLATION, kForGood}},
@@ -297,14 +304,11 @@ const BusyCase kBusyCases[] = {
      kAllPauses,
      nullptr},
     // Not a passing holder: no pause at all.
-    {"ReadOnlyNewFileNotRetried",
-     {{"open kaz7.ini.new", ERROR_ACCESS_DENIED, kForGood}},
+    {"ReadOnlyFileNotRetried",
+     {},
      1,
      0,
-     [](const string& dir) {
-         WriteFileBytes(dir + "/kaz7.ini.new", "left");
-         chmod((dir + "/kaz7.ini.new").c_str(), 0444);
-     }},
+     [](const string& dir) { chmod((dir + "/kaz7.ini").c_str(), 0444); }},
     {"FolderAsNewFileNotRetried",
      {},
      1,
@@ -352,11 +356,15 @@ TEST_F(SaveIni, SaveLockSpansTheWholeSave) {
         WriteFileBytes(path, kOldFile);
         if (result == 1) fake::kernel().fail_flush_file_buffers = true;
         ASSERT_EQ(PlainSave(path), result);
+        // Before it, the save only asks the file's real name.
         const std::vector<string>& events = fake::kernel().file_events;
-        ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events.front(), "open kaz7.ini.lck");
+        ASSERT_GE(events.size(), 4u);
+        EXPECT_EQ(events[0], "name kaz7.ini");
+        EXPECT_EQ(events[1], "close kaz7.ini");
+        EXPECT_EQ(events[2], "open kaz7.ini.lck");
         EXPECT_EQ(events.back(), "close kaz7.ini.lck");
-        const fake::CreateFileCall& lock = fake::kernel().create_file_calls.front();
+        const fake::CreateFileCall& lock = fake::kernel().create_file_calls.at(1);
+        EXPECT_EQ(lock.name, Path("kaz7.ini.lck"));
         EXPECT_EQ(lock.share, 0u) << "a second save must not get in";
         EXPECT_TRUE(lock.flags & FILE_FLAG_DELETE_ON_CLOSE);
         EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");

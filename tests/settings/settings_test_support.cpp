@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "fake_process.h"
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -41,6 +43,7 @@ std::string FolderListing(const std::string& dir) {
 
 void SettingsFolder::SetUp() {
     fake::reset_kernel();
+    fake::reset_process();
     char templ[] = "/tmp/kaz7-settings.XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
@@ -51,6 +54,7 @@ void SettingsFolder::TearDown() {
     std::string cmd = "rm -rf '" + dir_ + "'";
     EXPECT_EQ(system(cmd.c_str()), 0);
     fake::reset_kernel();
+    fake::reset_process();
 }
 
 int SettingsFolder::Load(const std::string& bytes, MoxIni& ini, const char* expected) {

@@ -90,14 +90,36 @@ void LockedFileIsKept(const std::string& dir) {
     CHECK(held != INVALID_HANDLE_VALUE);
     MoxIni ini = HighRecord();
     CHECK(ini.SaveIni(path.c_str()) == 1);
-    // The reader can't open it either, and says so with a cleared record.
+    // The reader can't open it either, and says so with a cleared record: a file that is
+    // there, not a missing one.
     MoxIni back;
     std::memset(&back, 0x5A, sizeof back);
-    CHECK(back.LoadIni(path.c_str(), "KAZ7") == 1);
+    CHECK(back.LoadIni(path.c_str(), "KAZ7") == LOAD_INI_UNREADABLE);
     CHECK(back.VER[0] == 0 && back.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1] == 0);
     CloseHandle(held);
     CHECK_TEXT(ReadAll(path), kOldFile);
     CHECK(!Exists(path + ".new"));
+}
+
+// Another program reading the file and sharing it, as a sync client, an editor or the
+// game does: the reader reads it all the same.
+void SharingReaderDoesNotHideTheFile(const std::string& dir) {
+    const std::string path = dir + "\\kaz7.ini";
+    WriteAll(path, kOldFile);
+    const DWORD shares[] = {FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+    for (DWORD share : shares) {
+        const check::Context context("held, sharing " + std::to_string(share));
+        HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(held != INVALID_HANDLE_VALUE);
+        MoxIni back;
+        const DWORD started = GetTickCount();
+        CHECK(back.LoadIni(path.c_str(), "KAZ7") == LOAD_INI_READ);
+        CHECK(GetTickCount() - started < 500, "read without waiting for the holder");
+        CHECK(back.PLAYER_PAD[1] == RecordToSave(samples::PlayerSettings()).PLAYER_PAD[1]);
+        CloseHandle(held);
+    }
 }
 
 struct DelayedClose {
@@ -173,13 +195,15 @@ int main(int argc, char** argv) {
     // The stand-in for another launcher in the middle of its save.
     if (argc == 3 && std::strcmp(argv[1], "hold-save-lock") == 0) {
         BusyRetry retry;
-        if (TakeSaveLock(argv[2], retry) == INVALID_HANDLE_VALUE) return 1;
+        DWORD error = 0;
+        if (TakeSaveLock(Wide(argv[2]).c_str(), retry, &error) == INVALID_HANDLE_VALUE) return 1;
         Sleep(INFINITE);
     }
     const std::string dir = MakeFolder();
     SavesAndReplaces(dir);
     ReadOnlyFileIsKept(dir);
     LockedFileIsKept(dir);
+    SharingReaderDoesNotHideTheFile(dir);
     FileHeldForAMomentIsSaved(dir);
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, sizeof program);

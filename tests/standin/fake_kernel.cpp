@@ -1,10 +1,13 @@
 #include "fake_kernel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fake_code_page.h"
 
 namespace fake {
 
@@ -45,10 +48,9 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Notes a file call and plays back a holder armed for it in `busy`: true (with the
-// error set) when the call is refused.
-bool RefusedAsBusy(const std::string& event) {
-    g_kernel.file_events.push_back(event);
+// Plays back a holder armed in `busy` for the call `event`: true (with the error set)
+// when the call is refused.
+bool ScriptedRefusal(const std::string& event) {
     for (BusyFile& busy : g_kernel.busy) {
         if (busy.call != event || busy.calls == 0) continue;
         if (busy.calls > 0) --busy.calls;
@@ -56,6 +58,12 @@ bool RefusedAsBusy(const std::string& event) {
         return true;
     }
     return false;
+}
+
+// Notes a file call, then plays back a holder armed for it.
+bool RefusedAsBusy(const std::string& event) {
+    g_kernel.file_events.push_back(event);
+    return ScriptedRefusal(event);
 }
 }  // namespace
 
@@ -77,14 +85,50 @@ void WINAPI SetLastError(DWORD error) {
     g_kernel.last_error = error;
 }
 
-HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+namespace fake {
+namespace {
+// A UTF-16 name as the host path it stands for; empty when it is no UTF-16 text.
+std::string HostName(LPCWSTR name) {
+    std::string path;
+    return name && Utf16ToUtf8(name, &path) ? path : std::string();
+}
+
+bool WriteProtected(const struct stat& st) {
+    return !S_ISDIR(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
+DWORD& DosAttributes(const struct stat& st) {
+    return g_kernel
+        .dos_attributes[{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}];
+}
+constexpr DWORD kDosOnly = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+}  // namespace
+}  // namespace fake
+
+HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
                           DWORD creation, DWORD flags, HANDLE) {
+    const std::string name = fake::HostName(wide_name);
     g_kernel.create_file_calls.push_back({name, access, share, creation, flags});
-    if (fake::RefusedAsBusy("open " + fake::LastPart(name))) return INVALID_HANDLE_VALUE;
+    // An open that asks for no access only names the file: no holder stands in its way.
+    if (access == 0) {
+        g_kernel.file_events.push_back("name " + fake::LastPart(name));
+    } else if (fake::RefusedAsBusy("open " + fake::LastPart(name))) {
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat before;
+    if (stat(name.c_str(), &before) == 0) {
+        const bool writes = (access & GENERIC_WRITE) || (flags & FILE_FLAG_DELETE_ON_CLOSE);
+        const DWORD dos = fake::DosAttributes(before);
+        if ((writes && fake::WriteProtected(before)) ||
+            (creation == CREATE_ALWAYS && (dos & ~flags & fake::kDosOnly) != 0)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
     int mode = (access & GENERIC_WRITE) ? O_WRONLY : O_RDONLY;
     if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
     if (creation == OPEN_ALWAYS) mode |= O_CREAT;
-    int fd = open(name, mode | O_CLOEXEC, 0644);
+    int fd = open(name.c_str(), mode | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
@@ -95,6 +139,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
+    if (creation == CREATE_ALWAYS) fake::DosAttributes(st) = flags & fake::kDosOnly;
     ++g_kernel.open_handles;
     SetLastError(NO_ERROR);
     HANDLE handle = fake::HandleFromFd(fd);
@@ -117,6 +162,11 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read_count, LPOVERLAPPED) {
     ++g_kernel.read_file_calls;
+    if (g_kernel.fail_read_file) {
+        if (read_count) *read_count = 0;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (g_kernel.read_limit >= 0 && to_read > static_cast<DWORD>(g_kernel.read_limit)) {
         to_read = static_cast<DWORD>(g_kernel.read_limit);
     }
@@ -151,42 +201,94 @@ BOOL WINAPI CloseHandle(HANDLE object) {
     return TRUE;
 }
 
-BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+BOOL WINAPI MoveFileExW(LPCWSTR wide_from, LPCWSTR wide_to, DWORD flags) {
+    const std::string from = fake::HostName(wide_from);
+    const std::string to = fake::HostName(wide_to);
     g_kernel.move_file_calls.push_back({from, to, flags});
     if (fake::RefusedAsBusy("move " + fake::LastPart(from) + " " + fake::LastPart(to))) {
         return FALSE;
     }
+    struct stat target;
     if (g_kernel.fail_move_file) {
+        SetLastError(g_kernel.move_file_error);
+        return FALSE;
+    }
+    if (lstat(to.c_str(), &target) == 0 && fake::WriteProtected(target)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (rename(from, to) != 0) {
+    if (rename(from.c_str(), to.c_str()) != 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL WINAPI DeleteFileA(LPCSTR name) {
+BOOL WINAPI DeleteFileW(LPCWSTR wide_name) {
+    const std::string name = fake::HostName(wide_name);
     g_kernel.file_events.push_back("delete " + fake::LastPart(name));
-    if (unlink(name) != 0) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) == 0 && fake::WriteProtected(st)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (unlink(name.c_str()) != 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return FALSE;
     }
     return TRUE;
 }
 
-DWORD WINAPI GetFileAttributesA(LPCSTR name) {
+DWORD WINAPI GetFileAttributesW(LPCWSTR wide_name) {
+    const std::string name = fake::HostName(wide_name);
+    if (fake::ScriptedRefusal("query " + fake::LastPart(name))) return INVALID_FILE_ATTRIBUTES;
     struct stat st;
-    if (stat(name, &st) != 0) {
+    if (stat(name.c_str(), &st) != 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = 0;
+    DWORD attributes = fake::DosAttributes(st);
     if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     // As Wine does: a file nobody may write is a read-only file.
-    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (fake::WriteProtected(st)) attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL WINAPI SetFileAttributesW(LPCWSTR wide_name, DWORD attributes) {
+    const std::string name = fake::HostName(wide_name);
+    g_kernel.file_events.push_back("attributes " + fake::LastPart(name));
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY)
+                            ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
+                            : (st.st_mode | S_IWUSR);
+    if (chmod(name.c_str(), mode & 07777) != 0) {
+        SetLastError(fake::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    fake::DosAttributes(st) = attributes & fake::kDosOnly;
+    return TRUE;
+}
+
+DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD) {
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fake::FdFromHandle(file));
+    char target[4096];
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    std::u16string wide;
+    if (g_kernel.fail_final_path || length <= 0 ||
+        !fake::Utf8ToUtf16(std::string(target, static_cast<size_t>(length)), &wide)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    // Too small: the size needed, terminator included; otherwise the length without it.
+    if (wide.size() >= size) return static_cast<DWORD>(wide.size() + 1);
+    std::copy(wide.begin(), wide.end(), path);
+    path[wide.size()] = 0;
+    return static_cast<DWORD>(wide.size());
 }
 
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED) {
@@ -202,6 +304,25 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD writt
         done += static_cast<DWORD>(n);
     }
     if (written) *written = done;
+    return TRUE;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method) {
+    if (distance_high != nullptr || method != FILE_BEGIN || distance < 0 ||
+        lseek(fake::FdFromHandle(file), distance, SEEK_SET) < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    return static_cast<DWORD>(distance);
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE file) {
+    const int fd = fake::FdFromHandle(file);
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (g_kernel.fail_set_end_of_file || at < 0 || ftruncate(fd, at) != 0) {
+        SetLastError(at < 0 ? ERROR_INVALID_HANDLE : ERROR_HANDLE_DISK_FULL);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -25,8 +25,9 @@ struct MoveFileCall {
 };
 
 // Another program holding a file for a while: the next `calls` calls named by `call` (as
-// in `file_events`, e.g. "open kaz7.ini" or "move kaz7.ini.new kaz7.ini") fail with
-// `error`, as Windows answers them; -1 calls: all of them.
+// in `file_events`, e.g. "open kaz7.ini" or "move kaz7.ini.new kaz7.ini"; and "query
+// kaz7.ini.lck" for GetFileAttributesW, which is not noted there) fail with `error`, as
+// Windows answers them; -1 calls: all of them.
 struct BusyFile {
     std::string call;
     DWORD error;
@@ -44,9 +45,13 @@ struct KernelState {
     long long file_size_override = -1;  // GetFileSize reports this instead; -1: the real size
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
     bool fail_move_file = false;
+    DWORD move_file_error = ERROR_ACCESS_DENIED;
     std::vector<BusyFile> busy;
     bool fail_flush_file_buffers = false;
-    bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
+    bool fail_read_file = false;        // ReadFile refuses (access denied), reads nothing
+    bool fail_final_path = false;       // GetFinalPathNameByHandleW knows no name
+    bool fail_set_end_of_file = false;  // SetEndOfFile refuses, as on a full disk
+    bool no_code_page_932 = false;      // MultiByteToWideChar: a system without its tables
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;
@@ -55,9 +60,12 @@ struct KernelState {
     int open_handles = 0;
     DWORD last_error = 0;
     std::vector<DWORD> sleeps;
-    // "open", "close", "move" and "delete" with the last part of each path, in order.
+    // "open", "close", "move", "delete" and "attributes" with the last part of each path,
+    // in order.
     std::vector<std::string> file_events;
     std::map<HANDLE, OpenFile> open_files;
+    // Hidden and system, which a host file can't carry, by device and inode.
+    std::map<std::pair<uint64_t, uint64_t>, DWORD> dos_attributes;
 };
 
 KernelState& kernel();

@@ -27,7 +27,7 @@ bool AllZero(const void* data, size_t size) {
 // A real, open handle from the file stand-in, so that CloseHandle accepts it and the
 // kernel's open-handle count shows one left open.
 HANDLE OpenHandle() {
-    HANDLE h = CreateFileA("/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(u"/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     kernel().create_file_calls.pop_back();  // not one of the program's own file calls
     return h;
