@@ -3,7 +3,8 @@
 // holder that lets go within the second the save waits must not cost the save; one that
 // never lets go must end in the warning and -1 within two seconds, the file as it was.
 // The same holder as the launcher starts must not make it show the defaults, which the
-// start button would then save over the player's settings.
+// start button would then save over the player's settings; held beyond the wait, the
+// player is told, and nothing is shown or saved.
 #include <cstdio>
 #include <string>
 
@@ -127,11 +128,90 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
     std::fflush(stdout);
 }
 
+// Another program holding kaz7.ini as the launcher starts, for longer than the reading
+// waits. One that shares the file is no obstacle: the dialog shows the player's settings
+// and, once it has let go, the start button saves them. One that shares nothing hides
+// the file: the launcher says so before any dialog and ends, touching nothing.
+struct LongHolderCase {
+    const char* name;
+    DWORD share;
+    DWORD hold_ms;
+};
+
+const LongHolderCase kLongHolders[] = {
+    {"kaz7.ini read, sharing everything, as the launcher starts, for 3 s",
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 3000},
+    {"kaz7.ini read, shared for reading, as the launcher starts, for 2.5 s", FILE_SHARE_READ, 2500},
+    {"kaz7.ini read without sharing as the launcher starts, for 3 s", 0, 3000},
+    {"kaz7.ini read without sharing as the launcher starts, never let go", 0, kForGood},
+};
+
+struct TimedHolder {
+    HANDLE file;
+    DWORD hold_ms;
+};
+
+DWORD WINAPI LetGoAfter(LPVOID context) {
+    const TimedHolder* holder = static_cast<const TimedHolder*>(context);
+    Sleep(holder->hold_ms);
+    CloseHandle(holder->file);
+    return 0;
+}
+
+void HeldLongAtStart(const Programs& programs, const std::string& old_file,
+                     const LongHolderCase& c) {
+    const check::Context context(c.name);
+    const int failures_before = check::Failures();
+    LauncherRun run(programs, &old_file);
+    TimedHolder holder = {CreateFileW(run.IniPath().c_str(), GENERIC_READ, c.share, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                          c.hold_ms};
+    HANDLE letter = nullptr;
+    if (run.Ready() && CHECK(holder.file != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
+        if (c.hold_ms != kForGood) {
+            letter = CreateThread(nullptr, 0, LetGoAfter, &holder, 0, nullptr);
+            CHECK(letter != nullptr, "a thread lets go of kaz7.ini");
+        }
+        const DWORD started = GetTickCount();
+        if (c.share != 0 && run.Open()) {
+            DialogReading reading = ReadDialog(run.Session(), 0, 0);
+            CHECK_TEXT(samples::FileText(reading.saved), old_file);
+            CHECK(GetTickCount() - started < c.hold_ms, "the dialog came while still held");
+            if (letter) WaitForSingleObject(letter, kTimeoutMs);
+            run.Session().PressLater(kStart);
+            DWORD exit_code = 1;
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+            ExpectSaved(run, old_file);
+        } else if (c.share == 0 && run.Start()) {
+            ExpectLauncherWarning(run.Session(), kCannotReadSettings);
+            const DWORD to_warning = GetTickCount() - started;
+            CHECK(to_warning >= 900, "the reading waited about a second, warned after %lu ms",
+                  to_warning);
+            DWORD exit_code = 0;
+            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
+            CHECK(run.Session().Dialog() == nullptr, "no dialog showed");
+            std::printf("  start to warning: %lu ms\n", static_cast<unsigned long>(to_warning));
+        }
+    }
+    if (letter) {
+        WaitForSingleObject(letter, kTimeoutMs);
+        CloseHandle(letter);
+    } else if (holder.file != INVALID_HANDLE_VALUE) {
+        CloseHandle(holder.file);
+    }
+    if (c.share == 0) ExpectNothingWritten(run, &old_file);
+    const bool ok = check::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 void BusyFiles(const Programs& programs) {
     const std::string old_file = samples::PlayerFile();
     HeldAtStart(programs, old_file);
+    for (const LongHolderCase& c : kLongHolders) HeldLongAtStart(programs, old_file, c);
     for (const BusyCase& c : kCases) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();

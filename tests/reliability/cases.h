@@ -15,6 +15,9 @@ void BusyFiles(const Programs& programs);
 void TwoLaunchers(const Programs& programs, unsigned seed, int count);
 // A game folder the player may not write to (run as an unprivileged user).
 void ReadOnlyFolder(const Programs& programs);
+// What the player made of the settings file (attributes, a link) and the save's own
+// files left behind (run as an unprivileged user).
+void PlayerFile(const Programs& programs);
 // Files a player, the game or a broken disk may leave: loaded, shown and saved.
 void HostileFiles(const Programs& programs);
 // The launcher killed at random moments of its save; `count` kills from `seed`.

@@ -98,17 +98,26 @@ void HeldOpen(const Programs& programs) {
         LauncherRun run(programs, &old_file);
         HANDLE holder = CreateFileW(run.IniPath().c_str(), c.access, c.share, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready() &&
-            run.Open()) {
-            // The file can't be read: the dialog shows the High preset.
-            DialogReading reading = ReadDialog(run.Session(), 1, 0);
-            CHECK(reading.warning == nullptr, "the dialog is ready to start");
-            CHECK_TEXT(samples::FileText(reading.saved),
-                       samples::FileText(samples::SavedSettings()));
-            run.Session().PressLater(kStart);
-            ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
-            DWORD exit_code = 0;
-            if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
+        if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open") && run.Ready()) {
+            if (c.share == 0) {
+                // Not even for reading: the player is told at once, and no dialog shows
+                // the defaults that a start would save over the file.
+                if (run.Start()) {
+                    ExpectLauncherWarning(run.Session(), kCannotReadSettings);
+                    DWORD exit_code = 0;
+                    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
+                }
+            } else if (run.Open()) {
+                // Read, but not to be replaced while so held: the dialog shows the
+                // player's settings, and the start button ends in the warning.
+                DialogReading reading = ReadDialog(run.Session(), 0, 0);
+                CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                CHECK_TEXT(samples::FileText(reading.saved), old_file);
+                run.Session().PressLater(kStart);
+                ExpectLauncherWarning(run.Session(), kCannotWriteSettings);
+                DWORD exit_code = 0;
+                if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
+            }
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         ExpectNothingWritten(run, &old_file);

@@ -128,7 +128,9 @@ void HostileFiles(const Programs& programs) {
         {"values of 50 characters", LongValues(), 0, 0, ""},
         {"code page 932 text", Cp932Text(), 0, 0, ""},
         {"UTF-8 text", Utf8Text(false), 0, 0, ""},
-        {"UTF-8 text after a byte order mark", Utf8Text(true), 1, 0, high},
+        // An editor's byte order mark hides nothing: read as the file without it, and
+        // written back without it.
+        {"UTF-8 text after a byte order mark", Utf8Text(true), 0, 0, ""},
         {"no final line end", WithoutFinalLineEnd(), 0, 0, samples::PlayerFile()},
         {"LF, CR LF and CR mixed", MixedLineEnds(), 0, 0, samples::PlayerFile()},
     };

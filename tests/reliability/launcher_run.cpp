@@ -22,13 +22,14 @@ LauncherRun::~LauncherRun() {
     session_.reset();
 }
 
-bool LauncherRun::Open() {
+bool LauncherRun::Start() {
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset(new e2e::LauncherSession());
-    if (!CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
-        return false;
-    }
-    return CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
+    return CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started");
+}
+
+bool LauncherRun::Open() {
+    return Start() && CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
 }
 
 bool LauncherRun::WaitForExit(DWORD* exit_code) {

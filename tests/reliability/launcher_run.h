@@ -37,6 +37,8 @@ class LauncherRun {
 
     // Starts the launcher (again) from another folder and waits for its dialog.
     bool Open();
+    // Only starts it, for a run that ends before any dialog.
+    bool Start();
     e2e::LauncherSession& Session() { return *session_; }
     // Waits for the launcher to end; false when it hangs (it is then ended by force).
     bool WaitForExit(DWORD* exit_code);

@@ -1,6 +1,6 @@
 // Faults and hostile input against the real config.exe under Wine, one group a run:
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
-// Groups: disk_full, held_open, busy_files, read_only_folder, hostile_files,
+// Groups: disk_full, held_open, busy_files, read_only_folder, player_file, hostile_files,
 //         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>.
 // Every case gets a fresh game folder; the exit status is 1 when a check failed.
 #include <windows.h>
@@ -19,7 +19,8 @@ namespace {
 
 int Usage() {
     std::printf(
-        "usage: reliability_driver disk_full|held_open|busy_files|read_only_folder|hostile_files "
+        "usage: reliability_driver "
+        "disk_full|held_open|busy_files|read_only_folder|player_file|hostile_files "
         "<config.exe> <stub.exe>\n"
         "       reliability_driver kills|sessions|two_launchers <seed> <count> <config.exe> "
         "<stub.exe>\n");
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         reliability::BusyFiles(programs);
     } else if (group == "read_only_folder") {
         reliability::ReadOnlyFolder(programs);
+    } else if (group == "player_file") {
+        reliability::PlayerFile(programs);
     } else if (group == "hostile_files") {
         reliability::HostileFiles(programs);
     } else if (seeded) {

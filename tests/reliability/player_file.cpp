@@ -1,0 +1,156 @@
+// What the player made of "kaz7.ini" outlives the launcher's saves: hidden and system
+// stay, a link to a file elsewhere stays a link with its target saved. And the save's own
+// files beside it, left read-only or hidden by a copy or a backup, neither block a save
+// nor pass their attributes on. Run as an unprivileged user, for whom read-only holds.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "dialog_controls.h"
+#include "dialog_reading.h"
+#include "run_checks.h"
+#include "tests/support/check.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/windows_files.h"
+#include "unix_side.h"
+
+namespace reliability {
+
+namespace {
+
+const DWORD kForeign = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// One run that shows the player's file, switches Vsync and saves with the start button;
+// the text it saved, or "" when the run failed. Each save changes the file.
+std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path) {
+    run.ForgetGameStart();
+    if (!run.Open()) return "";
+    run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
+    DialogReading reading = ReadDialog(run.Session(), 0, 0);
+    CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    const std::string expected = samples::FileText(reading.saved);
+    run.Session().PressLater(kStart);
+    DWORD exit_code = 1;
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+    std::string now;
+    CHECK(files::ReadBytes(saved_path, &now), "the settings saved");
+    CHECK_TEXT(now, expected);
+    CHECK(run.StrayFiles().empty(), "no stray file, found: %s", Joined(run.StrayFiles()).c_str());
+    CHECK(run.GameStarted(true), "the game started");
+    return expected;
+}
+
+void Report(const char* name, int failures_before, LauncherRun& run) {
+    const bool ok = check::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("player's file, %s: %s\n", name, ok ? "ok" : "FAILED");
+    std::fflush(stdout);
+}
+
+void KeepsAttributes(const Programs& programs, const std::string& old_file) {
+    struct Case {
+        const char* name;
+        DWORD attributes;
+    };
+    const Case cases[] = {{"hidden kaz7.ini, two saves", FILE_ATTRIBUTE_HIDDEN},
+                          {"system kaz7.ini, two saves", FILE_ATTRIBUTE_SYSTEM}};
+    for (const Case& c : cases) {
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
+        LauncherRun run(programs, &old_file);
+        if (run.Ready() &&
+            CHECK(SetFileAttributesW(run.IniPath().c_str(), c.attributes), "attribute set") &&
+            CHECK(GetFileAttributesW(run.IniPath().c_str()) & c.attributes,
+                  "Wine keeps the attribute on this file system")) {
+            for (int save = 0; save < 2; ++save) {
+                const check::Context round("save " + std::to_string(save + 1));
+                SaveOnce(run, run.IniPath());
+                const DWORD now = GetFileAttributesW(run.IniPath().c_str());
+                CHECK((now & kForeign) == c.attributes, "attributes after the save: %#lx",
+                      static_cast<unsigned long>(now));
+            }
+        }
+        Report(c.name, failures_before, run);
+    }
+}
+
+void ReclaimsLeftOvers(const Programs& programs, const std::string& old_file) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        DWORD attributes;
+    };
+    const Case cases[] = {
+        {"read-only kaz7.ini.new left behind, two saves", L"kaz7.ini.new", FILE_ATTRIBUTE_READONLY},
+        {"hidden kaz7.ini.new left behind, two saves", L"kaz7.ini.new", FILE_ATTRIBUTE_HIDDEN},
+        {"read-only kaz7.ini.lck left behind, two saves", L"kaz7.ini.lck", FILE_ATTRIBUTE_READONLY},
+        {"hidden kaz7.ini.lck left behind, two saves", L"kaz7.ini.lck", FILE_ATTRIBUTE_HIDDEN},
+    };
+    for (const Case& c : cases) {
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
+        LauncherRun run(programs, &old_file);
+        const std::wstring left = run.Folder().Game() + c.file;
+        if (run.Ready() && CHECK(files::WriteBytes(left, "left behind"), "left-over written") &&
+            CHECK(SetFileAttributesW(left.c_str(), c.attributes), "its attribute set") &&
+            CHECK(GetFileAttributesW(left.c_str()) & c.attributes, "the attribute holds")) {
+            for (int save = 0; save < 2; ++save) {
+                const check::Context round("save " + std::to_string(save + 1));
+                SaveOnce(run, run.IniPath());
+                const DWORD now = GetFileAttributesW(run.IniPath().c_str());
+                CHECK((now & kForeign) == 0, "kaz7.ini's own attributes: %#lx",
+                      static_cast<unsigned long>(now));
+            }
+        }
+        Report(c.name, failures_before, run);
+    }
+}
+
+// A link made on the Linux side, which Wine shows as a plain file.
+void KeepsALink(const Programs& programs, const std::string& old_file) {
+    const char* const name = "kaz7.ini a link to a file in another folder";
+    const check::Context context(name);
+    const int failures_before = check::Failures();
+    LauncherRun run(programs, nullptr);
+    const std::wstring target_folder = run.Folder().Root() + L"elsewhere-settings\\";
+    const std::wstring target = target_folder + L"kaz7-settings.ini";
+    const std::wstring mark = run.Folder().Root() + L"link-checked";
+    const std::string link = UnixPath(run.IniPath());
+    auto is_link = [&] {
+        DeleteFileW(mark.c_str());
+        return RunUnixUntil("/bin/sh -c \"test -L '" + link + "' && touch '" +
+                                UnixPath(run.Folder().Root()) + "link-checked'\"",
+                            [&] { return files::FileExists(mark); });
+    };
+    if (run.Ready() && CHECK(CreateDirectoryW(target_folder.c_str(), nullptr), "target folder") &&
+        CHECK(files::WriteBytes(target, old_file), "target written") &&
+        CHECK(!link.empty(), "the Linux path of kaz7.ini") &&
+        CHECK(RunUnixUntil("/bin/sh -c \"ln -s '" + UnixPath(target) + "' '" + link + "'\"",
+                           [&] { return files::FileExists(run.IniPath()); }),
+              "the link made") &&
+        CHECK(is_link(), "kaz7.ini is a link before the save")) {
+        const std::string saved = SaveOnce(run, target);
+        CHECK(!saved.empty() && saved != old_file, "the dialog's settings differ from the file");
+        CHECK(is_link(), "kaz7.ini is still a link after the save");
+        std::string through_link;
+        CHECK(files::ReadBytes(run.IniPath(), &through_link) && through_link == saved,
+              "the link reads the new settings");
+        const std::vector<std::wstring> beside_target = files::Names(target_folder);
+        CHECK(beside_target.size() == 1, "nothing left beside the target: %d files",
+              static_cast<int>(beside_target.size()));
+    }
+    DeleteFileW(mark.c_str());
+    Report(name, failures_before, run);
+}
+
+}  // namespace
+
+void PlayerFile(const Programs& programs) {
+    const std::string old_file = samples::PlayerFile();
+    KeepsAttributes(programs, old_file);
+    ReclaimsLeftOvers(programs, old_file);
+    KeepsALink(programs, old_file);
+}
+
+}  // namespace reliability
