@@ -11,8 +11,9 @@ void DiskFull(const Programs& programs);
 void HeldOpen(const Programs& programs);
 // "kaz7.ini" or a left-over new file held by another program as the save runs.
 void BusyFiles(const Programs& programs);
-// Two launchers in one folder saving at once; `count` rounds from `seed`.
-void TwoLaunchers(const Programs& programs, unsigned seed, int count);
+// Two launchers in one folder saving at once; `count` rounds from `seed`. With
+// `no_new_files`, in a game folder that takes no new files (run as an unprivileged user).
+void TwoLaunchers(const Programs& programs, unsigned seed, int count, bool no_new_files);
 // A game folder the player may not write to (run as an unprivileged user).
 void ReadOnlyFolder(const Programs& programs);
 // What the player made of the settings file (attributes, a link) and the save's own
@@ -20,8 +21,9 @@ void ReadOnlyFolder(const Programs& programs);
 void PlayerFile(const Programs& programs);
 // Files a player, the game or a broken disk may leave: loaded, shown and saved.
 void HostileFiles(const Programs& programs);
-// The launcher killed at random moments of its save; `count` kills from `seed`.
-void KillsDuringSave(const Programs& programs, unsigned seed, int count);
+// The launcher killed at random moments of its save; `count` kills from `seed`. With
+// `no_new_files`, in a game folder that takes no new files (run as an unprivileged user).
+void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no_new_files);
 // Random player sessions; seeds `first_seed` to `first_seed + count - 1`.
 void RandomSessions(const Programs& programs, unsigned first_seed, int count);
 

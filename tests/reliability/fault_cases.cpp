@@ -1,5 +1,6 @@
-// Saves that can't happen: out of room, a file held open, a folder the player can't
-// write to. Each must end in the warning and -1 with the previous file as it was.
+// Saves in the way of trouble: out of room, a file held open, a folder the player can't
+// add files to. Each that can't happen must end in the warning and -1 with the previous
+// file as it was.
 #include <cstdio>
 
 #include "cases.h"
@@ -125,6 +126,9 @@ void HeldOpen(const Programs& programs) {
     }
 }
 
+// The game folder takes no new files, but the player's "kaz7.ini" may be written: the save
+// rewrites it where it is and the game starts. A first run there has no file to rewrite:
+// refused, nothing made.
 void ReadOnlyFolder(const Programs& programs) {
     struct Case {
         const char* name;
@@ -136,31 +140,19 @@ void ReadOnlyFolder(const Programs& programs) {
         const check::Context context(c.name);
         const int failures_before = check::Failures();
         LauncherRun run(programs, c.has_file ? &old_file : nullptr);
-        const std::string folder = UnixPath(run.Folder().Game());
-        // A mark beside the game folder says the change is done: Wine doesn't wait for a
-        // Linux program, and a probe file made while the change lands may stay for good.
-        const std::wstring mark = run.Folder().Elsewhere() + L"mode-changed";
-        auto change_mode = [&](const char* mode) {
-            DeleteFileW(mark.c_str());
-            return RunUnixUntil("/bin/sh -c \"chmod " + std::string(mode) + " '" + folder +
-                                    "' && touch '" + UnixPath(run.Folder().Elsewhere()) +
-                                    "mode-changed'\"",
-                                [&] { return files::FileExists(mark); });
-        };
-        if (run.Ready() && CHECK(!folder.empty(), "the game folder's Linux path") &&
-            CHECK(change_mode("a-w"), "the game folder made read-only")) {
-            const std::wstring probe = run.Folder().Game() + L"probe";
-            const bool writable = files::WriteBytes(probe, "x");
-            DeleteFileW(probe.c_str());
-            if (CHECK(!writable,
-                      "the folder refuses new files (root ignores it: run this as an "
-                      "unprivileged user)") &&
-                run.Open()) {
-                StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
+        if (run.Ready() && run.TakeNoNewFiles() && run.Open()) {
+            if (c.has_file) {
+                run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
+                DialogReading reading = ReadDialog(run.Session(), 0, 0);
+                CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                run.Session().PressLater(kStart);
+                DWORD exit_code = 1;
+                if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+                ExpectSaved(run, samples::FileText(reading.saved));
+            } else {
+                StartAndExpectFailure(run, nullptr);
             }
         }
-        // Writable again, so that the folder can go.
-        if (!folder.empty()) change_mode("u+w");
         Report("read-only folder", c.name, failures_before, run);
     }
 }

@@ -48,17 +48,40 @@ void EndOrphanedGame(DWORD launcher_id) {
     }
 }
 
-// Where in the save a kill landed, told by what it left.
-enum Landing { kFinished, kBeforeNewFile, kNewFileNotSwapped, kAfterSwap, kLost, kLandings };
+// Where in the save a kill landed, told by what it left. In a folder that takes no new
+// files the file is rewritten where it is: a kill before the write leaves the old file,
+// perhaps with the zero bytes of the room made for the new one after it (read as the old
+// file), and a kill in the middle of the one write a mix, which is what that folder can
+// lose.
+enum Landing {
+    kFinished,
+    kBeforeNewFile,
+    kNewFileNotSwapped,
+    kAfterSwap,
+    kOldWithRoom,
+    kMixed,
+    kLost,
+    kLandings
+};
 const char* const kLandingNames[kLandings] = {
     "finished before the kill",
-    "killed before the new file existed",
+    "killed before the new file existed (or before the rewrite)",
     "killed with the new file not yet swapped in",
-    "killed after the swap",
+    "killed after the swap (or after the rewrite)",
+    "killed with room made for the rewrite: the old file, zero bytes after it",
+    "LOST in a folder that takes no new files: killed during the rewrite, a mix",
     "LOST (neither the old nor the new file)",
 };
 
+bool OldWithRoom(const std::string& now, const std::string& old_file) {
+    if (now.size() <= old_file.size() || now.compare(0, old_file.size(), old_file) != 0) {
+        return false;
+    }
+    return now.find_first_not_of('\0', old_file.size()) == std::string::npos;
+}
+
 struct KillRun {
+    bool no_new_files = false;
     bool has_old = false;
     std::string old_file;
     std::string new_file;
@@ -82,6 +105,11 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
     const bool is_old = kill.has_old ? has_file && now == kill.old_file : !has_file;
     const bool is_new = has_file && now == kill.new_file;
     const bool new_left = files::FileExists(run.NewIniPath());
+    if (kill.no_new_files && has_file && !is_old && !is_new && exit_code == kKilledExitCode) {
+        if (kill.has_old && OldWithRoom(now, kill.old_file)) return kOldWithRoom;
+        std::printf("  a mix: \"%s\"\n", check::Printable(now).c_str());
+        return kMixed;
+    }
     if (!is_old && !is_new) {
         CHECK(false, "kaz7.ini is the old or the new file, not \"%s\"%s",
               check::Printable(now).c_str(), has_file ? "" : " (none)");
@@ -100,12 +128,12 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
 // file being swapped in (or to the launcher's end, if the new file was never seen): the
 // kills are spread over twice that. Only the names are looked at: a program reading
 // "kaz7.ini" at the moment of the save makes the save refuse, as it should.
-long long MeasureTimeToSwap(const Programs& programs) {
+long long MeasureTimeToSwap(const Programs& programs, bool no_new_files) {
     long long longest = 0;
     const std::string old_file = samples::PlayerFile();
     for (int i = 0; i < 3; ++i) {
         LauncherRun run(programs, &old_file);
-        if (!run.Ready() || !run.Open()) continue;
+        if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) continue;
         HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
         if (!CHECK(launcher != nullptr, "the launcher can be watched")) continue;
         if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
@@ -129,8 +157,8 @@ long long MeasureTimeToSwap(const Programs& programs) {
 
 }  // namespace
 
-void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
-    const long long to_swap = MeasureTimeToSwap(programs);
+void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no_new_files) {
+    const long long to_swap = MeasureTimeToSwap(programs, no_new_files);
     if (!CHECK(to_swap > 0, "the time to the swap measured")) return;
     const long long stretch = 2 * to_swap;
     RandomPlayer player(seed);
@@ -140,13 +168,15 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         const check::Context context(check::Format("kill %d", i));
         const int failures_before = check::Failures();
         KillRun kill;
-        // One run in five is a first run, with no file before it.
-        kill.has_old = player.Below(5) != 0;
+        kill.no_new_files = no_new_files;
+        // One run in five is a first run, with no file before it; a folder that takes no
+        // new files refuses those before any save, so there each run has a file.
+        kill.has_old = player.Below(5) != 0 || no_new_files;
         kill.old_file = samples::PlayerFile();
         kill.draw_effect = kill.has_old ? 0 : 1;
         const long long delay = player.Below(static_cast<unsigned>(stretch) + 1);
         LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
-        if (!run.Ready() || !run.Open()) continue;
+        if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) continue;
         MakeChanges(run, player, &kill);
         const DWORD launcher_id = run.Session().ProcessId();
         HANDLE launcher = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, launcher_id);
@@ -184,9 +214,9 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         }
     }
     std::printf(
-        "kills: %d runs from seed %u, each 0 to %lld us after the dialog closed "
+        "kills%s: %d runs from seed %u, each 0 to %lld us after the dialog closed "
         "(new file in place after %lld us at most, undisturbed)\n",
-        count, seed, stretch, to_swap);
+        no_new_files ? " in a folder that takes no new files" : "", count, seed, stretch, to_swap);
     for (int l = 0; l < kLandings; ++l) std::printf("  %5d %s\n", landings[l], kLandingNames[l]);
     std::printf("  %5d next runs saved over a new file left behind\n", follow_ups);
     std::fflush(stdout);

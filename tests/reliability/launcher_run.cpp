@@ -2,6 +2,7 @@
 
 #include "tests/support/check.h"
 #include "tests/support/windows_files.h"
+#include "unix_side.h"
 
 namespace reliability {
 
@@ -20,6 +21,36 @@ LauncherRun::~LauncherRun() {
     // The game may still be on its way out; its folder goes once it has ended.
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset();
+    if (closed_folder_) SetFolderMode("u+w");
+}
+
+bool LauncherRun::SetFolderMode(const char* mode) {
+    const std::string folder = UnixPath(folder_.Game());
+    const std::string elsewhere = UnixPath(folder_.Elsewhere());
+    if (folder.empty() || elsewhere.empty()) return false;
+    // A mark beside the game folder says the change is done: Wine doesn't wait for a
+    // Linux program, and a probe file made while the change lands may stay for good.
+    const std::wstring mark = folder_.Elsewhere() + L"mode-changed";
+    DeleteFileW(mark.c_str());
+    const bool changed = RunUnixUntil("/bin/sh -c \"chmod " + std::string(mode) + " '" + folder +
+                                          "' && touch '" + elsewhere + "mode-changed'\"",
+                                      [&] { return files::FileExists(mark); });
+    DeleteFileW(mark.c_str());
+    return changed;
+}
+
+bool LauncherRun::TakeNoNewFiles() {
+    if (!CHECK(files::WriteBytes(folder_.Game() + L"started.txt", ""), "game record made") ||
+        !CHECK(SetFolderMode("a-w"), "the game folder made read-only")) {
+        return false;
+    }
+    closed_folder_ = true;
+    const std::wstring probe = folder_.Game() + L"probe";
+    const bool writable = files::WriteBytes(probe, "x");
+    DeleteFileW(probe.c_str());
+    return CHECK(!writable,
+                 "the folder refuses new files (root ignores it: run this as an unprivileged "
+                 "user)");
 }
 
 bool LauncherRun::Start() {
@@ -58,12 +89,16 @@ bool LauncherRun::GameStarted(bool expected) const {
         if (files::ReadBytes(record, &text) && !text.empty() && text.back() == '\n') return true;
         Sleep(20);
     }
-    return files::FileExists(record) || (session_ && session_->HasRunningChild());
+    // An empty record is one made for a folder that takes no new files.
+    return (files::ReadBytes(record, &text) && !text.empty()) ||
+           (session_ && session_->HasRunningChild());
 }
 
 void LauncherRun::ForgetGameStart() const {
     if (session_) session_->WaitForChildren(kTimeoutMs);
-    DeleteFileW((folder_.Game() + L"started.txt").c_str());
+    const std::wstring record = folder_.Game() + L"started.txt";
+    // Where the folder takes no new files, the record stays, emptied.
+    if (!DeleteFileW(record.c_str()) && files::FileExists(record)) files::WriteBytes(record, "");
 }
 
 std::string Joined(const std::vector<std::string>& names) {

@@ -53,6 +53,11 @@ class LauncherRun {
     // Removes the game's record, so that a later run starts from a clean slate.
     void ForgetGameStart() const;
 
+    // Makes the game folder take no new files, as for a player without the right to add
+    // to it (root ignores it: run as an unprivileged user). The game's record is made
+    // first, so that the stub game can still write it. Undone as the run ends.
+    bool TakeNoNewFiles();
+
     // Keeps the folder for a look after a failure.
     void Keep() { folder_.Keep(); }
 
@@ -60,6 +65,9 @@ class LauncherRun {
     e2e::GameFolder folder_;
     std::unique_ptr<e2e::LauncherSession> session_;
     bool ready_ = false;
+    bool closed_folder_ = false;
+
+    bool SetFolderMode(const char* mode);
 };
 
 // Names joined for a message.

@@ -1,7 +1,9 @@
 // Faults and hostile input against the real config.exe under Wine, one group a run:
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
 // Groups: disk_full, held_open, busy_files, read_only_folder, player_file, hostile_files,
-//         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>.
+//         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>;
+//         kills_no_new_files and two_launchers_no_new_files: those two in a game folder
+//         that takes no new files (run as an unprivileged user).
 // Every case gets a fresh game folder; the exit status is 1 when a check failed.
 #include <windows.h>
 
@@ -22,7 +24,9 @@ int Usage() {
         "usage: reliability_driver "
         "disk_full|held_open|busy_files|read_only_folder|player_file|hostile_files "
         "<config.exe> <stub.exe>\n"
-        "       reliability_driver kills|sessions|two_launchers <seed> <count> <config.exe> "
+        "       reliability_driver "
+        "kills|sessions|two_launchers|kills_no_new_files|two_launchers_no_new_files "
+        "<seed> <count> <config.exe> "
         "<stub.exe>\n");
     return 2;
 }
@@ -32,7 +36,13 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string group = argv[1];
-    const bool seeded = group == "kills" || group == "sessions" || group == "two_launchers";
+    // "_no_new_files": the same in a game folder that takes no new files.
+    const std::string suffix = "_no_new_files";
+    const bool no_new_files =
+        group.size() > suffix.size() &&
+        group.compare(group.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string base = no_new_files ? group.substr(0, group.size() - suffix.size()) : group;
+    const bool seeded = base == "kills" || base == "sessions" || base == "two_launchers";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
     programs.config = files::PathArgument(argc - 2);
@@ -53,12 +63,14 @@ int main(int argc, char** argv) {
     } else if (seeded) {
         const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
         const int count = std::atoi(argv[3]);
-        if (group == "kills") {
-            reliability::KillsDuringSave(programs, seed, count);
-        } else if (group == "two_launchers") {
-            reliability::TwoLaunchers(programs, seed, count);
-        } else {
+        if (base == "kills") {
+            reliability::KillsDuringSave(programs, seed, count, no_new_files);
+        } else if (base == "two_launchers") {
+            reliability::TwoLaunchers(programs, seed, count, no_new_files);
+        } else if (!no_new_files) {
             reliability::RandomSessions(programs, seed, count);
+        } else {
+            return Usage();
         }
     } else {
         return Usage();

@@ -96,13 +96,14 @@ int GameStarts(const LauncherRun& run, int expected) {
     return starts;
 }
 
-Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_records) {
+Outcome Round(const Programs& programs, RandomPlayer& player, bool no_new_files,
+              int* overlapping_records) {
     const int failures_before = check::Failures();
     const bool has_old = player.Below(5) != 0;
     const std::string old_file = samples::PlayerFile();
     const unsigned draw_effect = has_old ? 0 : 1;
     LauncherRun run(programs, has_old ? &old_file : nullptr);
-    if (!run.Ready() || !run.Open()) return kNotPlayed;
+    if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) return kNotPlayed;
     e2e::LauncherSession second;
     if (!CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()), "second started") ||
         !CHECK(second.WaitForDialog(kTimeoutMs), "the second dialog shows")) {
@@ -155,18 +156,19 @@ Outcome Round(const Programs& programs, RandomPlayer& player, int* overlapping_r
 
 }  // namespace
 
-void TwoLaunchers(const Programs& programs, unsigned seed, int count) {
+void TwoLaunchers(const Programs& programs, unsigned seed, int count, bool no_new_files) {
     RandomPlayer player(seed);
     int outcomes[kOutcomes] = {};
     int overlapping_records = 0;
     for (int i = 0; i < count; ++i) {
         const check::Context context(check::Format("round %d", i));
         const int failures_before = check::Failures();
-        ++outcomes[Round(programs, player, &overlapping_records)];
+        ++outcomes[Round(programs, player, no_new_files, &overlapping_records)];
         if (check::Failures() != failures_before) std::printf("round %d: FAILED\n", i);
         std::fflush(stdout);
     }
-    std::printf("two launchers: %d rounds from seed %u\n", count, seed);
+    std::printf("two launchers%s: %d rounds from seed %u\n",
+                no_new_files ? " in a folder that takes no new files" : "", count, seed);
     for (int o = 0; o < kOutcomes; ++o) std::printf("  %5d %s\n", outcomes[o], kOutcomeNames[o]);
     std::printf("  %5d both games started, their records written over each other\n",
                 overlapping_records);

@@ -97,6 +97,13 @@ bool WriteProtected(const struct stat& st) {
     return !S_ISDIR(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
+// Whether `path` lies in the folder that takes no new files.
+bool InClosedFolder(const std::string& path) {
+    if (g_kernel.no_new_files_in.empty()) return false;
+    const size_t slash = path.find_last_of("/\\");
+    return slash != std::string::npos && path.substr(0, slash) == g_kernel.no_new_files_in;
+}
+
 DWORD& DosAttributes(const struct stat& st) {
     return g_kernel
         .dos_attributes[{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}];
@@ -116,7 +123,12 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
         return INVALID_HANDLE_VALUE;
     }
     struct stat before;
-    if (stat(name.c_str(), &before) == 0) {
+    const bool exists = stat(name.c_str(), &before) == 0;
+    if (!exists && creation != OPEN_EXISTING && fake::InClosedFolder(name)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (exists) {
         const bool writes = (access & GENERIC_WRITE) || (flags & FILE_FLAG_DELETE_ON_CLOSE);
         const DWORD dos = fake::DosAttributes(before);
         if ((writes && fake::WriteProtected(before)) ||
@@ -213,7 +225,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR wide_from, LPCWSTR wide_to, DWORD flags) {
         SetLastError(g_kernel.move_file_error);
         return FALSE;
     }
-    if (lstat(to.c_str(), &target) == 0 && fake::WriteProtected(target)) {
+    if ((lstat(to.c_str(), &target) == 0 && fake::WriteProtected(target)) ||
+        fake::InClosedFolder(from) || fake::InClosedFolder(to)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -228,7 +241,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR wide_name) {
     const std::string name = fake::HostName(wide_name);
     g_kernel.file_events.push_back("delete " + fake::LastPart(name));
     struct stat st;
-    if (lstat(name.c_str(), &st) == 0 && fake::WriteProtected(st)) {
+    if ((lstat(name.c_str(), &st) == 0 && fake::WriteProtected(st)) || fake::InClosedFolder(name)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

@@ -51,7 +51,11 @@ struct KernelState {
     bool fail_read_file = false;        // ReadFile refuses (access denied), reads nothing
     bool fail_final_path = false;       // GetFinalPathNameByHandleW knows no name
     bool fail_set_end_of_file = false;  // SetEndOfFile refuses, as on a full disk
-    bool no_code_page_932 = false;      // MultiByteToWideChar: a system without its tables
+    // A folder (host path) that takes no new files, as for a user without the right to
+    // add to it: creating, renaming into or out of it and deleting in it are refused with
+    // access denied; its files may still be written.
+    std::string no_new_files_in;
+    bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;

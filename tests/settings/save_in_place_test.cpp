@@ -1,0 +1,136 @@
+// A game folder that takes no new files (installed for all users, shared, its rights
+// narrowed) while "kaz7.ini" itself is the player's to write: the save rewrites the file
+// where it is, held without sharing, and still refuses what it refused before.
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "sample_records.h"
+#include "settings_test_support.h"
+#include "tests/support/sample_files.h"
+
+namespace {
+
+using std::string;
+
+const string kHighFile = samples::HighFile();
+const string kOldFile = samples::PlayerFile();
+
+int Save(const string& path) {
+    MoxIni ini = RecordToSave(samples::SavedSettings());
+    return ini.SaveIni(path.c_str());
+}
+
+class SaveInPlace : public SettingsFolder {
+  protected:
+    void SetUp() override {
+        SettingsFolder::SetUp();
+        fake::kernel().no_new_files_in = dir_;
+    }
+};
+
+// Whatever the old file held, the new one ends right after its last line.
+struct InPlaceCase {
+    const char* name;
+    string old_file;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const InPlaceCase kInPlace[] = {
+    {"PlayersFile", kOldFile},
+    {"LongerFile", kOldFile + string(5000, ';') + "\r\n"},
+    {"EmptyFile", ""},
+};
+
+class Rewrites : public SaveInPlace, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(Rewrites, TheFileWhereItIsHeldWithoutSharing) {
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, GetParam().old_file);
+    ASSERT_EQ(Save(path), 0);
+    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+    // Its one write: the file opened for writing, shared with no one, so a second
+    // launcher waits for it as it waits for the lock.
+    const fake::CreateFileCall& write = fake::kernel().create_file_calls.back();
+    EXPECT_EQ(write.name, path);
+    EXPECT_EQ(write.access, GENERIC_WRITE);
+    EXPECT_EQ(write.share, 0u);
+    EXPECT_EQ(write.creation, static_cast<DWORD>(OPEN_EXISTING));
+    EXPECT_TRUE(fake::kernel().move_file_calls.empty());
+    EXPECT_TRUE(fake::kernel().sleeps.empty()) << "a refusing folder is not waited for";
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveIni, Rewrites, ::testing::ValuesIn(kInPlace),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// What the save refused before, it still refuses there, leaving everything as it was.
+struct RefusedCase {
+    const char* name;
+    bool has_file;
+    std::vector<fake::BusyFile> busy;
+    bool read_only = false;
+    bool no_room = false;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const RefusedCase kRefused[] = {
+    {"FirstRun", false, {}},
+    {"ReadOnlyFile", true, {}, true},
+    {"HeldForGood", true, {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}}},
+    {"NoRoomForTheLongerFile", true, {}, false, true},
+};
+
+class Refuses : public SaveInPlace, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refuses, AndLeavesTheFolderAsItWas) {
+    const RefusedCase& c = GetParam();
+    const string path = Path("kaz7.ini");
+    // Shorter than the new file, so that the save must first make room.
+    const string old_file = "VER=KAZ7\r\n";
+    if (c.has_file) WriteFileBytes(path, old_file);
+    if (c.read_only) chmod(path.c_str(), 0444);
+    fake::kernel().busy = c.busy;
+    fake::kernel().fail_set_end_of_file = c.no_room;
+    EXPECT_EQ(Save(path), 1);
+    if (c.has_file) {
+        EXPECT_EQ(ReadFileBytes(path), old_file);
+        EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+    } else {
+        EXPECT_EQ(FolderListing(dir_), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveIni, Refuses, ::testing::ValuesIn(kRefused),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// Another program holding the file for a moment is waited for, as in the usual save.
+TEST_F(SaveInPlace, WaitsForAFileHeldForAMoment) {
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, kOldFile);
+    fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}};
+    ASSERT_EQ(Save(path), 0);
+    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(fake::kernel().sleeps.size(), 3u);
+}
+
+// A folder that lets the new file in but refuses the swap for good (no right to replace
+// its files): the new file goes again, and the file is rewritten where it is.
+class SwapRefused : public SettingsFolder {};
+
+TEST_F(SwapRefused, RewritesTheFileWhereItIs) {
+    const string path = Path("kaz7.ini");
+    WriteFileBytes(path, kOldFile);
+    fake::kernel().fail_move_file = true;  // access denied
+    ASSERT_EQ(Save(path), 0);
+    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+}
+
+}  // namespace
