@@ -72,7 +72,6 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
 
     free(data);
     data = nullptr;
-    CloseHandle(file);
 
     const size_t expected_length = strlen(expected_ver);
     if (expected_length >= sizeof(VER)) return LOAD_INI_USE_DEFAULTS;

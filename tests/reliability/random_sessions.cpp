@@ -28,7 +28,8 @@ struct StartingFile {
     std::string bytes;
     unsigned draw_effect;
     unsigned debug_flag;
-    // Held open by another program for the whole session: the save must refuse.
+    // Held open by another program for the whole session, shared for reading only: the
+    // dialog shows the file, and the save must refuse.
     bool held_open;
 };
 
@@ -46,7 +47,7 @@ std::vector<StartingFile> StartingFiles() {
          "VER=KAZ7\r\nPLAYER1_PAD=7\r\nDEBUG_FLAG=3\r\nPAD2_A=16\r\n", 0, 3, false},
         {"another version", true, "VER=KAZ6\r\nSOUND=0\r\nPAD1_A=9\r\n", 1, 0, false},
         {"random bytes", true, random, 1, 0, false},
-        {"a saved file held open", true, samples::PlayerFile(), 1, 0, true},
+        {"a saved file held open", true, samples::PlayerFile(), 0, 0, true},
     };
 }
 
@@ -162,8 +163,8 @@ void RandomSessions(const Programs& programs, unsigned first_seed, int count) {
         LauncherRun run(programs, file.exists ? &file.bytes : nullptr);
         HANDLE holder = INVALID_HANDLE_VALUE;
         if (file.held_open) {
-            holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+            holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held open");
         }
         std::vector<std::string> log;
