@@ -43,7 +43,7 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
         const DWORD error = GetLastError();
         if (!retry.Again(error, wide_path.Text())) {
             TraceNull("MoxIni::LoadIni can not open file %s\n", path);
-            return NoSuchFile(error) ? LOAD_INI_USE_DEFAULTS : Unreadable(error);
+            return LOAD_INI_USE_DEFAULTS;
         }
     }
     size = GetFileSize(file, nullptr);
@@ -72,6 +72,7 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
 
     free(data);
     data = nullptr;
+    CloseHandle(file);
 
     const size_t expected_length = strlen(expected_ver);
     if (expected_length >= sizeof(VER)) return LOAD_INI_USE_DEFAULTS;
