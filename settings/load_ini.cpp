@@ -43,7 +43,7 @@ int MoxIni::LoadIni(const char* path, const char* expected_ver) {
         const DWORD error = GetLastError();
         if (!retry.Again(error, wide_path.Text())) {
             TraceNull("MoxIni::LoadIni can not open file %s\n", path);
-            return LOAD_INI_USE_DEFAULTS;
+            return NoSuchFile(error) ? LOAD_INI_USE_DEFAULTS : Unreadable(error);
         }
     }
     size = GetFileSize(file, nullptr);
