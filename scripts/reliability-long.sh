@@ -12,14 +12,17 @@ sessions=${2:-250}
 seed=${3:-7}
 rounds=${4:-100}
 "$root/scripts/install-deps.sh"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j2
-
+# The launcher and the driver as this machine's Wine runs them: the shipped 32-bit build,
+# or the same sources as 64-bit programs.
 . "$root/scripts/wine-env.sh"
+kaz7_pick_preset
+cmake --preset "$KAZ7_PRESET" >/dev/null
+cmake --build --preset "$KAZ7_PRESET" -j2
+
 trap kaz7_wine_stop EXIT INT TERM
 kaz7_wine_start
 
-build=build/windows
+build=build/$KAZ7_PRESET
 driver=$build/tests/reliability/reliability_driver.exe
 programs="$build/launcher/config.exe $build/tests/e2e/kaz7_stub_game.exe"
 failed=0
