@@ -9,19 +9,20 @@
 #      installed as the prefix's own dinput8.dll (the system's kept beside it as
 #      dinput8_real.dll, to which it forwards), loaded native first; its log proves use.
 # Usage: scripts/bench-startup.sh [starts of each, default 21] [enumeration delay, ms, 2000]
-# KAZ7_BENCH_PRESET=windows64 builds the programs as 64-bit ones, for a 64-bit-only Wine.
+# The programs are built as this machine's Wine runs them (the shipped 32-bit build, or the
+# same sources as 64-bit programs); KAZ7_BENCH_PRESET=windows or windows64 asks for one.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 runs=${1:-21}
 delay=${2:-2000}
-preset=${KAZ7_BENCH_PRESET:-windows}
-build=build/$preset-bench
-cmake --preset "$preset" -B "$build" -DKAZ7_BENCH=ON >/dev/null
+. "$root/scripts/wine-env.sh"
+kaz7_pick_preset "${KAZ7_BENCH_PRESET:-}"
+build=build/$KAZ7_PRESET-bench
+cmake --preset "$KAZ7_PRESET" -B "$build" -DKAZ7_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target config bare_dialog bare_dialog_slow_paint time_to_dialog \
     test_dinput8 >/dev/null
 work=$(mktemp -d /tmp/kaz7-startup.XXXXXX)
-. "$root/scripts/wine-env.sh"
 # The prefix's own dinput8.dll back in place, for a prefix given in KAZ7_WINEPREFIX.
 restore_dinput8() {
     if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/dinput8_real.dll" ]; then

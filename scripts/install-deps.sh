@@ -33,7 +33,8 @@ fi
 # call layer), and 32-bit Wine is made of such programs. There the Windows tests run as
 # 64-bit programs under the 64-bit Wine (scripts/wine-env.sh), built by the 64-bit
 # mingw-w64 compilers.
-if ! /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
+. "$(dirname "$0")/wine-env.sh"
+if [ "$(kaz7_wine_bits)" = 64 ]; then
     wide="wine64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev"
     missing=""
     for p in $wide; do

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The long reliability run under Wine (figures in docs/reliability.md): every fault group
 # once, then many kills during the save, many random sessions and many rounds of two
-# launchers saving at once, all seeded.
+# launchers saving at once, all seeded; the kills and the two launchers also in a game
+# folder that takes no new files.
 #   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds]   (defaults: 250 250 7 100)
 # The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
 set -eu
@@ -12,14 +13,17 @@ sessions=${2:-250}
 seed=${3:-7}
 rounds=${4:-100}
 "$root/scripts/install-deps.sh"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j2
-
+# The launcher and the driver as this machine's Wine runs them: the shipped 32-bit build,
+# or the same sources as 64-bit programs.
 . "$root/scripts/wine-env.sh"
+kaz7_pick_preset
+cmake --preset "$KAZ7_PRESET" >/dev/null
+cmake --build --preset "$KAZ7_PRESET" -j2
+
 trap kaz7_wine_stop EXIT INT TERM
 kaz7_wine_start
 
-build=build/windows
+build=build/$KAZ7_PRESET
 driver=$build/tests/reliability/reliability_driver.exe
 programs="$build/launcher/config.exe $build/tests/e2e/kaz7_stub_game.exe"
 failed=0
@@ -32,10 +36,13 @@ run sh tests/reliability/without_sigxfsz.sh wine "$driver" disk_full
 run wine "$driver" held_open
 run wine "$driver" busy_files
 run sh tests/e2e/as_unprivileged.sh "$driver" read_only_folder
+run sh tests/e2e/as_unprivileged.sh "$driver" player_file
 run wine "$driver" hostile_files
 run wine "$driver" kills "$seed" "$kills"
+run sh tests/e2e/as_unprivileged.sh "$driver" kills_no_new_files "$seed" "$kills"
 run wine "$driver" sessions "$seed" "$sessions"
 run wine "$driver" two_launchers "$seed" "$rounds"
+run sh tests/e2e/as_unprivileged.sh "$driver" two_launchers_no_new_files "$seed" "$rounds"
 if [ "$failed" -ne 0 ]; then
     echo "reliability: FAILED" >&2
     exit 1

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds config.exe, puts it with a stand-in game into a sample game folder and opens it
-# under Wine (Japanese locale, a fresh 32-bit prefix). With a display, the launcher is
+# under Wine (Japanese locale, a fresh prefix of the word size this machine's Wine runs). With a display, the launcher is
 # yours to try; it ends when you close it. Without one, a virtual display is started, a
 # picture of the dialog is saved, and the launcher is closed again.
 set -eu
@@ -11,15 +11,11 @@ root=$(pwd)
 . "$root/scripts/wine-env.sh"
 # The shipped launcher is the 32-bit program; where this machine's Wine runs only 64-bit
 # programs, the same sources built as a 64-bit program are shown instead.
-preset=windows
-if [ "$(kaz7_wine_bits)" = 64 ]; then
-    echo "this machine runs no 32-bit programs: showing the 64-bit build of the launcher"
-    preset=windows64
-fi
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j2
+kaz7_pick_preset
+cmake --preset "$KAZ7_PRESET"
+cmake --build --preset "$KAZ7_PRESET" -j2
 
-build="$root/build/$preset"
+build="$root/build/$KAZ7_PRESET"
 sample="$root/build/sample-game"
 had_display=${DISPLAY:-}
 

@@ -10,22 +10,22 @@ cmake --preset host
 cmake --build --preset host
 ctest --preset host -j2
 
-# The shipped 32-bit program, always; its Windows tests run under Wine where Wine runs
-# 32-bit programs, else the same tests built as 64-bit programs run.
+# The shipped 32-bit program, always, and its check as a player receives it (on the host,
+# so on every machine). Its Windows tests run under Wine in the build this machine's Wine
+# runs: that same one, or the same sources built as 64-bit programs.
 cmake --preset windows
 cmake --build --preset windows
+ctest --preset windows -L shipped
 
 . "$root/scripts/wine-env.sh"
-preset=windows
-if [ "$(kaz7_wine_bits)" = 64 ]; then
-    echo "this machine runs no 32-bit programs: the Windows tests run as 64-bit programs"
-    preset=windows64
-    cmake --preset windows64
-    cmake --build --preset windows64
+kaz7_pick_preset
+if [ "$KAZ7_PRESET" != windows ]; then
+    cmake --preset "$KAZ7_PRESET"
+    cmake --build --preset "$KAZ7_PRESET"
 fi
 trap kaz7_wine_stop EXIT INT TERM
 kaz7_wine_start
-ctest --preset "$preset"
+ctest --preset "$KAZ7_PRESET" -LE shipped
 kaz7_wine_stop
 trap - EXIT INT TERM
 

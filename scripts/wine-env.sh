@@ -1,5 +1,6 @@
-# Sourced: starts a virtual X display (unless one is given) and prepares a fresh 32-bit
-# Wine prefix in the Japanese locale. kaz7_wine_stop ends both.
+# Sourced: picks the word size of the Windows programs this machine's Wine runs
+# (kaz7_pick_preset), starts a virtual X display (unless one is given) and prepares a fresh
+# Wine prefix of that word size in the Japanese locale. kaz7_wine_stop ends both.
 
 # Which Windows programs this machine's Wine runs: 32 where 32-bit Linux programs run (the
 # shipped launcher is a 32-bit program), else 64. Some virtual machines have no 32-bit
@@ -13,6 +14,25 @@ kaz7_wine_bits() {
         echo 32
     else
         echo 64
+    fi
+}
+
+# The build preset of the Windows programs this machine's Wine runs: windows (the shipped
+# 32-bit build) or windows64. Every command that runs Windows programs takes it from here.
+kaz7_wine_preset() {
+    if [ "$(kaz7_wine_bits)" = 32 ]; then echo windows; else echo windows64; fi
+}
+
+# Sets KAZ7_PRESET to that preset, or to $1 where the caller was given one, and says in
+# one line on stdout which it is and why.
+kaz7_pick_preset() {
+    KAZ7_PRESET=${1:-$(kaz7_wine_preset)}
+    if [ -n "${1:-}" ]; then
+        echo "Windows programs: preset $KAZ7_PRESET, as asked"
+    elif [ "$KAZ7_PRESET" = windows ]; then
+        echo "Windows programs: preset windows, 32-bit as shipped (this machine's Wine runs 32-bit programs)"
+    else
+        echo "Windows programs: preset windows64, the same sources as 64-bit programs (this machine runs no 32-bit programs)"
     fi
 }
 

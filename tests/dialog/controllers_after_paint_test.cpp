@@ -66,13 +66,22 @@ TEST_F(ControllersAfterPaintTest, ADialogTheSystemHasShownAlreadyIsOnlyPainted) 
 }
 
 // A close that comes before the posted message: nothing is opened, then or later.
-const int kEarlyCloses[] = {IDCANCEL, IDC_EXIT, IDOK};
+struct CloseCommand {
+    const char* name;
+    int command;
+};
+
+const CloseCommand kEarlyCloses[] = {{"Cancel", IDCANCEL}, {"Exit", IDC_EXIT}, {"Start", IDOK}};
+
+void PrintTo(const CloseCommand& c, std::ostream* out) {
+    *out << c.name << " (command " << c.command << ")";
+}
 
 class ControllersAfterPaintCloseTest : public DialogTest,
-                                       public testing::WithParamInterface<int> {};
+                                       public testing::WithParamInterface<CloseCommand> {};
 
 TEST_P(ControllersAfterPaintCloseTest, ClosedBeforeTheControllersAreOpenedOpensNothing) {
-    const int command = GetParam();
+    const int command = GetParam().command;
     Initialize();
     ASSERT_EQ(fake::user().posted.size(), 1u);
     const fake::PostedMessage open = fake::user().posted[0];
@@ -119,13 +128,16 @@ TEST_F(ControllersAfterPaintTest, AWarningBeforeTheOpenOpensThemWhileTheDialogSt
 TEST_P(ControllersAfterPaintCloseTest, EveryCloseAfterTheOpenUnloadsDirectInput) {
     Open();
     ASSERT_EQ(fake::library().loaded, 1);
-    Press(GetParam());
+    Press(GetParam().command);
     EXPECT_EQ(fake::dinput().objects_live, 0);
     EXPECT_EQ(fake::library().loaded, 0);
     EXPECT_EQ(fake::library().frees, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ControllersAfterPaintCloseTest, testing::ValuesIn(kEarlyCloses));
+INSTANTIATE_TEST_SUITE_P(Rows, ControllersAfterPaintCloseTest, testing::ValuesIn(kEarlyCloses),
+                         [](const testing::TestParamInfo<CloseCommand>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct NoDirectInputCase {
     const char* name;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -102,3 +103,7 @@ constexpr ButtonField kButtonFields[] = {
     {"Pad2X", IDC_PAD2_X, PAD_X, DEVICE_JOYSTICK2},
     {"Pad2Start", IDC_PAD2_START, PAD_START, DEVICE_JOYSTICK2},
 };
+
+inline void PrintTo(const ButtonField& f, std::ostream* out) {
+    *out << f.name << " (control " << f.id << ", PAD_BUTTON[" << f.row << "][" << f.column << "])";
+}

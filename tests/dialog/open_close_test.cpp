@@ -54,6 +54,10 @@ struct CloseCase {
 const CloseCase kCloseCases[] = {
     {"Start", IDOK, true}, {"Exit", IDC_EXIT, false}, {"Cancel", IDCANCEL, false}};
 
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name << " (command " << c.command << (c.launch ? ", starts the game)" : ")");
+}
+
 class OpenCloseWayOutTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(OpenCloseWayOutTest, ReleasesTheControllersAndEndsTheDialog) {

@@ -24,6 +24,11 @@ const FieldText kFieldTexts[] = {
     {"Seventeen", "17", 17, false},
 };
 
+void PrintTo(const FieldText& c, std::ostream* out) {
+    *out << c.name << ": \"" << c.text << "\" stored as " << c.stored
+         << (c.accepted ? ", the game starts" : ", refused");
+}
+
 // One field holds the text while the other seven hold valid numbers.
 class StartButtonFieldTest
     : public DialogTest,
@@ -74,6 +79,11 @@ const DeviceCase kDeviceCases[] = {
     {"Player1Empty", -1, 1, false},  // one empty box is stored as -1
     {"Player2Empty", 2, -1, false},
 };
+
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.name << ": player 1 on " << c.player1 << ", player 2 on " << c.player2
+         << (c.same_device ? ", the same device" : ", two devices");
+}
 
 class StartButtonDeviceTest : public DialogTest,
                               public ::testing::WithParamInterface<DeviceCase> {};

@@ -5,12 +5,14 @@
 #   tests/faults/run.sh 05 flush   only the faults whose patch name holds one of the words
 #
 # faults.tsv, one fault a line, tab-separated: the patch (in this folder), what it breaks,
-# the ctest -R regex of the tests that should catch it, and the preset they run in (host, or
-# windows64 for tests under Wine, taken as windows where Wine runs 32-bit programs). Each
-# patch is applied to the clean tree, the preset is rebuilt and the tests run; the patch is
-# always taken out again, also after a failure or an interrupt. A fault counts as caught when
-# one of its tests fails, or when the product no longer builds (warnings are errors). Exits
-# nonzero if a fault is not caught or its patch no longer applies.
+# the ctest -R regex of the tests that should catch it, and where they run: host; windows64
+# for tests under Wine, run in the build this machine's Wine runs (windows where it runs
+# 32-bit programs); or shipped for the checks of the shipped 32-bit program, which run on
+# the host in the windows build on every machine. Each patch is applied to the clean tree,
+# the preset is rebuilt and the tests run; the patch is always taken out again, also after
+# a failure or an interrupt. A fault counts as caught when one of its tests fails, or when
+# the product no longer builds (warnings are errors). Exits nonzero if a fault is not
+# caught or its patch no longer applies.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -26,8 +28,8 @@ fi
 . "$root/scripts/wine-env.sh"
 # The Windows faults are tested in the build this machine's Wine runs, as scripts/test.sh
 # does: the shipped 32-bit one where Wine runs 32-bit programs, else the 64-bit one.
-windows_preset=windows64
-[ "$(kaz7_wine_bits)" = 32 ] && windows_preset=windows
+kaz7_pick_preset
+windows_preset=$KAZ7_PRESET
 
 applied=""
 wine_started=0
@@ -68,7 +70,11 @@ bad=0
 while IFS=$'\t' read -r patch breaks regex preset; do
     case "$patch" in '' | '#'*) continue ;; esac
     wanted "$patch" "$@" || continue
-    case "$preset" in windows | windows64) preset=$windows_preset ;; esac
+    under_wine=0
+    case "$preset" in
+        windows | windows64) preset=$windows_preset under_wine=1 ;;
+        shipped) preset=windows ;;
+    esac
     name=${patch%.patch}
     if ! git apply --check "$here/$patch" 2>"$log/$name.apply"; then
         results+=("$name: PATCH NO LONGER APPLIES ($(head -1 "$log/$name.apply"))")
@@ -84,7 +90,7 @@ while IFS=$'\t' read -r patch breaks regex preset; do
         cleanup
         continue
     fi
-    if [ "$preset" != host ] && [ "$wine_started" = 0 ]; then
+    if [ "$under_wine" = 1 ] && [ "$wine_started" = 0 ]; then
         kaz7_wine_start || { echo "faults: Wine did not start" >&2; exit 2; }
         wine_started=1
     fi

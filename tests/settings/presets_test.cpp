@@ -1,4 +1,5 @@
 #include <cstring>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,13 @@ struct PresetCase {
     void (MoxIni::*apply)();
     int32_t window_mode, reso, r8g8b8, vsync, depth24, draw_edge, draw_effect, sound;
 };
+
+void PrintTo(const PresetCase& c, std::ostream* out) {
+    *out << c.name << ": WINDOW_MODE " << c.window_mode << ", RESO " << c.reso
+         << ", FULLSCREEN_R8G8B8 " << c.r8g8b8 << ", VSYNC " << c.vsync << ", DEPTH_24 "
+         << c.depth24 << ", DRAW_EDGE " << c.draw_edge << ", DRAW_EFFECT " << c.draw_effect
+         << ", SOUND " << c.sound;
+}
 
 class PresetTable : public ::testing::TestWithParam<PresetCase> {};
 
