@@ -1,8 +1,10 @@
 #include "launcher_session.h"
 
+#include <cstdint>
 #include <tlhelp32.h>
 #include <vector>
 
+#include "launcher_game.h"
 #include "resources/resource_ids.h"
 
 namespace e2e {
@@ -199,27 +201,49 @@ bool LauncherSession::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
     return GetExitCodeProcess(process_.hProcess, exit_code) != 0;
 }
 
-DWORD RunningGame(DWORD launcher_id) {
+namespace {
+std::uint64_t Time(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Its creation and, once it has ended, its end; left 0 when the system won't tell.
+void ReadTimes(HANDLE process, ProcessFacts* facts) {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return;
+    facts->created = Time(created);
+    facts->ended = WaitForSingleObject(process, 0) == WAIT_TIMEOUT ? 0 : Time(ended);
+}
+}  // namespace
+
+DWORD RunningGame(HANDLE launcher) {
+    ProcessFacts launcher_facts;
+    launcher_facts.id = GetProcessId(launcher);
+    ReadTimes(launcher, &launcher_facts);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32 entry = {};
+    std::vector<ProcessFacts> processes;
+    PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    DWORD found = 0;
-    for (BOOL more = Process32First(snapshot, &entry); more && !found;
-         more = Process32Next(snapshot, &entry)) {
-        // Only the game counts: on a fresh prefix Wine may start its desktop process
-        // (explorer.exe) as a child of the first program that opens a window.
-        if (entry.th32ParentProcessID == launcher_id &&
-            lstrcmpiA(entry.szExeFile, "kaz7.exe") == 0) {
-            found = entry.th32ProcessID;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        ProcessFacts facts;
+        facts.id = entry.th32ProcessID;
+        facts.parent_id = entry.th32ParentProcessID;
+        facts.name = entry.szExeFile;
+        HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, facts.id);
+        if (process) {
+            ReadTimes(process, &facts);
+            CloseHandle(process);
         }
+        processes.push_back(facts);
     }
     CloseHandle(snapshot);
-    return found;
+    return LauncherGame(launcher_facts, processes);
 }
 
 DWORD LauncherSession::RunningChild() const {
-    return RunningGame(process_.dwProcessId);
+    return process_.hProcess ? RunningGame(process_.hProcess) : 0;
 }
 
 bool LauncherSession::HasRunningChild() const {

@@ -22,9 +22,9 @@ struct ControlSeen {
     std::wstring text;
 };
 
-// The id of the game (kaz7.exe) that the launcher with this process id started and that
-// still runs, or 0.
-DWORD RunningGame(DWORD launcher_id);
+// The id of the game (kaz7.exe) that the launcher whose process `launcher` is (a handle
+// that may query it and wait for it) started and that still runs, or 0.
+DWORD RunningGame(HANDLE launcher);
 
 class LauncherSession {
   public:
@@ -67,14 +67,14 @@ class LauncherSession {
 
     // Waits for the launcher to end. False on a timeout (then it is ended by force).
     bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
+    // The id of the game (kaz7.exe) the launcher started, while it runs; else 0.
+    DWORD RunningChild() const;
     // Whether the launcher started the game (kaz7.exe) and it is still running.
     bool HasRunningChild() const;
     // Waits until the game the launcher started is no longer running.
     void WaitForChildren(DWORD timeout_ms) const;
 
   private:
-    DWORD RunningChild() const;
-
     PROCESS_INFORMATION process_ = {};
     HWND dialog_ = nullptr;
 };

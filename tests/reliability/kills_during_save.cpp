@@ -34,9 +34,10 @@ long long Microseconds() {
 }
 
 // A game the killed launcher was starting can be left waiting for its parent for good
-// (Wine, and Windows between creating a process and resuming it): it is ended here.
-void EndOrphanedGame(DWORD launcher_id) {
-    for (DWORD id = e2e::RunningGame(launcher_id); id != 0; id = e2e::RunningGame(launcher_id)) {
+// (Wine, and Windows between creating a process and resuming it): it is ended here. Only
+// that launcher's own game, never one of another launcher that had the same process id.
+void EndOrphanedGame(const e2e::LauncherSession& killed) {
+    for (DWORD id = killed.RunningChild(); id != 0; id = killed.RunningChild()) {
         HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
         if (!game) return;
         if (WaitForSingleObject(game, 2000) == WAIT_TIMEOUT) {
@@ -148,8 +149,8 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
         if (!run.Ready() || !run.Open()) continue;
         MakeChanges(run, player, &kill);
-        const DWORD launcher_id = run.Session().ProcessId();
-        HANDLE launcher = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, launcher_id);
+        HANDLE launcher =
+            OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, run.Session().ProcessId());
         if (!CHECK(launcher != nullptr, "the launcher can be ended")) continue;
         if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
             const long long at = Microseconds() + delay;
@@ -160,7 +161,7 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count) {
         CloseHandle(launcher);
         DWORD exit_code = 0;
         if (!run.WaitForExit(&exit_code)) continue;
-        EndOrphanedGame(launcher_id);
+        EndOrphanedGame(run.Session());
         const Landing landing = Classify(run, kill, exit_code);
         ++landings[landing];
         const std::vector<std::string> stray = run.StrayFiles();
