@@ -48,6 +48,8 @@ void WINAPI OutputDebugStringW(LPCWSTR text);
 // Only a system message into the caller's buffer: "system message <error>".
 DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id,
                             LPWSTR buffer, DWORD size, void* arguments);
+// The host file's directory bit; no other attribute.
+DWORD WINAPI GetFileAttributesW(LPCWSTR name);
 BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            LPSECURITY_ATTRIBUTES process_attributes,
                            LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,

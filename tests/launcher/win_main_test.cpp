@@ -76,7 +76,8 @@ struct Scenario {
     std::optional<std::string> ini = std::nullopt;  // the file before the run; none: no file
     bool ini_unwritable = false;  // "kaz7.ini" is a folder: it can be neither read nor written
     bool game_present = true;     // "kaz7.exe" beside the launcher
-    bool system_refuses = false;  // the system refuses to start any program
+    int refused_starts = 0;       // how many starts the system refuses; -1: all
+    DWORD start_error = 0;        // and with which error
     bool long_folder = false;     // the launcher's folder path is far longer than 256 bytes
     // The game folder's own name (UTF-8, as host paths are); nullptr: a plain one.
     const char* folder_name = nullptr;
@@ -84,6 +85,8 @@ struct Scenario {
     std::optional<std::string> file_after = std::nullopt;  // none: as it was (or still none)
     const char* warning = nullptr;  // the launcher's own message box, or nullptr
     bool game_started = false;
+    // What the launcher writes to its debug output about the game, after its folder.
+    std::string said_about_game = std::string();
 
     Scenario& Given(std::string file) {
         ini = std::move(file);
@@ -97,8 +100,10 @@ struct Scenario {
         game_present = false;
         return *this;
     }
-    Scenario& SystemRefusesPrograms() {
-        system_refuses = true;
+    // The system refuses the first `times` starts (-1: all) with `error`.
+    Scenario& SystemRefusesStarts(DWORD error, int times) {
+        start_error = error;
+        refused_starts = times;
         return *this;
     }
     Scenario& InLongFolder() {
@@ -121,6 +126,10 @@ struct Scenario {
     Scenario& Warns(const char* text) {
         exit_code = -1;
         warning = text;
+        return *this;
+    }
+    Scenario& Says(std::string lines) {
+        said_about_game = std::move(lines);
         return *this;
     }
 };
@@ -159,22 +168,46 @@ const Scenario kScenarios[] = {
     Launch("settings can't be written", PressStart)
         .SettingsFileIsAFolder()
         .Warns(kCannotWriteSettings),
+    // The player sees the warning; the system's reason goes to the debug output.
     Launch("no game", PressStart)
         .Given(kSavedFile)
         .WithoutGame()
         .Saves(kSavedFileAfterStart)
-        .Warns(kCannotStartGame),
+        .Warns(kCannotStartGame)
+        .Says("kaz7 config: can't start kaz7.exe: error 2: system message 2\n"),
     Launch("game refused", PressStart)
         .Given(kSavedFile)
-        .SystemRefusesPrograms()
+        .SystemRefusesStarts(ERROR_ACCESS_DENIED, -1)
         .Saves(kSavedFileAfterStart)
-        .Warns(kCannotStartGame),
+        .Warns(kCannotStartGame)
+        .Says("kaz7 config: kaz7.exe is busy, trying again: error 5: system message 5\n"
+              "kaz7 config: can't start kaz7.exe: error 5: system message 5\n"),
+    // A virus scanner reading the game's file right after an update: waited for.
+    Launch("game held for a moment", PressStart)
+        .Given(kSavedFile)
+        .SystemRefusesStarts(ERROR_SHARING_VIOLATION, 2)
+        .Saves(kSavedFileAfterStart)
+        .StartsGame()
+        .Says("kaz7 config: kaz7.exe is busy, trying again: error 32: system message 32\n"),
 };
 
 std::u16string Wide(const std::string& utf8) {
     std::u16string text;
     EXPECT_TRUE(fake::Utf8ToUtf16(utf8, &text));
     return text;
+}
+
+// The lines of the debug output that speak of the game, kaz7.exe.
+std::u16string LinesAboutTheGame(const std::u16string& output) {
+    std::u16string lines;
+    for (size_t begin = 0; begin < output.size();) {
+        size_t end = output.find(u'\n', begin);
+        end = end == std::u16string::npos ? output.size() : end + 1;
+        const std::u16string line = output.substr(begin, end - begin);
+        if (line.find(u"kaz7.exe") != std::u16string::npos) lines += line;
+        begin = end;
+    }
+    return lines;
 }
 
 std::string ReadFile(const std::string& path, bool* exists) {
@@ -242,17 +275,20 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
         const std::string game = MakeGameFolder(s, ++index);
         fake::process().module_path = game + "config.exe";
-        fake::process().fail_create_process = s.system_refuses;
+        fake::process().refused_starts = s.refused_starts;
+        fake::process().create_process_error = s.start_error;
         fake::user().player = s.player;
 
         char command_line[] = "";
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
-        // calls only.
+        // calls only; then why the game would not start, if it would not.
         EXPECT_EQ(fake::process().wide_set_directory_calls,
                   std::vector<std::u16string>{Wide(game)});
-        EXPECT_EQ(fake::process().wide_debug_output, Wide(game + "\n"));
+        const std::u16string& said = fake::process().wide_debug_output;
+        EXPECT_EQ(said.substr(0, game.size() + 1), Wide(game + "\n"));
+        EXPECT_EQ(LinesAboutTheGame(said), Wide(s.said_about_game));
 
         ASSERT_EQ(fake::user().dialog_box_calls.size(), 1u);
         const fake::DialogBoxCall& dialog = fake::user().dialog_box_calls[0];
@@ -289,12 +325,12 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
             EXPECT_TRUE(warnings.empty());
         }
 
-        // Only a saved start reaches the system, and then always with the game's full path.
+        // Only a saved start reaches the system, and then always with the game's full path
+        // (how often it tries is start_game_test's).
         const bool saved_start = s.file_after.has_value();
         const auto& starts = fake::process().wide_create_process_calls;
-        ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
-        if (saved_start) {
-            const fake::CreateProcessWCall& start = starts[0];
+        ASSERT_EQ(!starts.empty(), saved_start);
+        for (const fake::CreateProcessWCall& start : starts) {
             EXPECT_TRUE(start.has_application_name);
             EXPECT_EQ(start.application_name, Wide(game + "kaz7.exe"));
             EXPECT_TRUE(start.has_command_line);

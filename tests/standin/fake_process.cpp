@@ -1,6 +1,7 @@
 #include "fake_process.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fake_code_page.h"
@@ -114,6 +115,16 @@ DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD message_id, DWORD, LPWST
     return length;
 }
 
+DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
+    struct stat st;
+    const std::string host_path = fake::HostPath(fake::WideText(name));
+    if (host_path.empty() || stat(host_path.c_str(), &st) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
 BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            LPSECURITY_ATTRIBUTES process_attributes,
                            LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
@@ -141,7 +152,8 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
 
     const std::string program = fake::HostPath(
         application_name ? call.application_name : fake::FirstWideWord(call.command_line));
-    if (g_process.fail_create_process) {
+    if (g_process.refused_starts != 0) {
+        if (g_process.refused_starts > 0) --g_process.refused_starts;
         SetLastError(g_process.create_process_error);
         return FALSE;
     }
