@@ -72,9 +72,10 @@ LauncherSession::~LauncherSession() {
         TerminateProcess(process_.hProcess, 99);
         WaitForSingleObject(process_.hProcess, 5000);
     }
-    // The debugger has seen the launcher's end, or sees it now.
+    // The debugger sees the launcher's end; should it not, it is stopped, so that it
+    // touches nothing of this session any more.
     if (debugger_) {
-        WaitForSingleObject(debugger_, 5000);
+        if (WaitForSingleObject(debugger_, 20000) == WAIT_TIMEOUT) TerminateThread(debugger_, 1);
         CloseHandle(debugger_);
     }
     if (started_ && check::Failures() != failures_at_start_) PrintDebugOutput();
