@@ -16,8 +16,7 @@ bool IsGameName(const std::wstring& name) {
 bool StartedBy(const ProcessFacts& child, const ProcessFacts& parent) {
     // Times the system would not tell prove nothing.
     if (child.created == 0 || parent.created == 0) return false;
-    return child.parent_id == parent.id && child.created >= parent.created &&
-           (parent.ended == 0 || child.created <= parent.ended);
+    return child.parent_id == parent.id && child.created >= parent.created;
 }
 }  // namespace
 

@@ -14,13 +14,12 @@ constexpr std::uint64_t kMs = 10000;
 constexpr std::uint64_t kLauncherCreated = 134000000000000000ull;
 constexpr std::uint32_t kLauncherId = 0x104;
 
-ProcessFacts Launcher(std::uint64_t ended = 0) {
+ProcessFacts Launcher() {
     ProcessFacts launcher;
     launcher.id = kLauncherId;
     launcher.parent_id = 0x20;
     launcher.name = L"config.exe";
     launcher.created = kLauncherCreated;
-    launcher.ended = ended;
     return launcher;
 }
 
@@ -58,16 +57,12 @@ TEST(LauncherGameTest, IsTheGameItStartedWhileItRan) {
          {Process(0x1f0, kLauncherId, L"kaz7.exe", t - 900 * kMs),
           Process(0x210, kLauncherId, L"kaz7.exe", t + 300 * kMs)},
          0x210},
-        // A launcher ended by force while it started its game.
-        {"its game, started before it was ended",
-         Launcher(t + 500 * kMs),
-         {Process(0x210, kLauncherId, L"kaz7.exe", t + 499 * kMs)},
+        // Ended by force 500 ms after its start while it started its game, which Wine
+        // counts as created once it has started up: after the launcher's end.
+        {"its game, started up after it was ended",
+         Launcher(),
+         {Process(0x210, kLauncherId, L"kaz7.exe", t + 520 * kMs)},
          0x210},
-        // After its end, a later process took its id and started a game.
-        {"a game started after it ended",
-         Launcher(t + 500 * kMs),
-         {Process(0x310, kLauncherId, L"kaz7.exe", t + 2000 * kMs)},
-         0},
         {"another launcher's game",
          Launcher(),
          {Process(0x210, 0x108, L"kaz7.exe", t + 300 * kMs)},

@@ -322,19 +322,17 @@ std::uint64_t Time(const FILETIME& time) {
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// Its creation and, once it has ended, its end; left 0 when the system won't tell.
-void ReadTimes(HANDLE process, ProcessFacts* facts) {
+// When it was created; left 0 when the system won't tell.
+void ReadCreation(HANDLE process, ProcessFacts* facts) {
     FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return;
-    facts->created = Time(created);
-    facts->ended = WaitForSingleObject(process, 0) == WAIT_TIMEOUT ? 0 : Time(ended);
+    if (GetProcessTimes(process, &created, &ended, &kernel, &user)) facts->created = Time(created);
 }
 }  // namespace
 
 DWORD RunningGame(HANDLE launcher) {
     ProcessFacts launcher_facts;
     launcher_facts.id = GetProcessId(launcher);
-    ReadTimes(launcher, &launcher_facts);
+    ReadCreation(launcher, &launcher_facts);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     std::vector<ProcessFacts> processes;
@@ -346,10 +344,9 @@ DWORD RunningGame(HANDLE launcher) {
         facts.id = entry.th32ProcessID;
         facts.parent_id = entry.th32ParentProcessID;
         facts.name = entry.szExeFile;
-        HANDLE process =
-            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, facts.id);
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, facts.id);
         if (process) {
-            ReadTimes(process, &facts);
+            ReadCreation(process, &facts);
             CloseHandle(process);
         }
         processes.push_back(facts);

@@ -23,7 +23,7 @@ struct ControlSeen {
 };
 
 // The id of the game (kaz7.exe) that the launcher whose process `launcher` is (a handle
-// that may query it and wait for it) started and that still runs, or 0.
+// that may query it, held since its start) started and that still runs, or 0.
 DWORD RunningGame(HANDLE launcher);
 
 // The launcher runs with this session as its debugger, which takes in what it writes to
