@@ -1,14 +1,21 @@
 #include "launcher_session.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <tlhelp32.h>
 #include <vector>
 
+#include "launcher_game.h"
 #include "resources/resource_ids.h"
+#include "tests/support/check.h"
+#include "tests/support/windows_files.h"
 
 namespace e2e {
 
 namespace {
 constexpr DWORD kPollMs = 20;
+// More than a launcher ever writes; a runaway one is cut there.
+constexpr size_t kMostDebugOutput = 64 * 1024;
 
 struct WindowSearch {
     DWORD process_id;
@@ -56,21 +63,35 @@ std::wstring WindowText(HWND window) {
 }
 }  // namespace
 
+LauncherSession::LauncherSession() {
+    InitializeCriticalSection(&said_lock_);
+}
+
 LauncherSession::~LauncherSession() {
+    if (process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    // The debugger sees the launcher's end; should it not, it is stopped, so that it
+    // touches nothing of this session any more.
+    if (debugger_) {
+        if (WaitForSingleObject(debugger_, 20000) == WAIT_TIMEOUT) TerminateThread(debugger_, 1);
+        CloseHandle(debugger_);
+    }
+    if (started_ && check::Failures() != failures_at_start_) PrintDebugOutput();
     if (process_.hProcess) {
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.hProcess, 99);
-            WaitForSingleObject(process_.hProcess, 5000);
-        }
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
     }
+    if (start_done_) CloseHandle(start_done_);
+    DeleteCriticalSection(&said_lock_);
 }
 
 bool LauncherSession::Start(const std::wstring& program, const std::wstring& current_directory) {
-    std::wstring command_line = L"\"" + program + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
+    failures_at_start_ = check::Failures();
+    program_ = program;
+    command_line_ = L"\"" + program + L"\"";
+    directory_ = current_directory;
     // The current directory also leads the search path, so that a program looked up by
     // name alone would be found there.
     std::vector<wchar_t> path(32768);
@@ -79,10 +100,107 @@ bool LauncherSession::Start(const std::wstring& program, const std::wstring& cur
     std::wstring search = current_directory;
     if (had_path) search += L";" + std::wstring(path.data());
     SetEnvironmentVariableW(L"PATH", search.c_str());
-    BOOL started = CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
-                                  nullptr, current_directory.c_str(), &startup, &process_);
+    start_done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    debugger_ = start_done_ ? CreateThread(nullptr, 0, Debugger, this, 0, nullptr) : nullptr;
+    if (debugger_) WaitForSingleObject(start_done_, INFINITE);
     SetEnvironmentVariableW(L"PATH", had_path ? path.data() : nullptr);
-    return started != 0;
+    return started_;
+}
+
+// Starts the launcher as the one process it debugs (the game it starts is not one), and
+// takes in its debug output until it ends. Every other event goes on as if no debugger
+// were there.
+DWORD WINAPI LauncherSession::Debugger(void* context) {
+    LauncherSession* session = static_cast<LauncherSession*>(context);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    session->started_ =
+        CreateProcessW(session->program_.c_str(), &session->command_line_[0], nullptr, nullptr,
+                       FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr, session->directory_.c_str(),
+                       &startup, &session->process_) != 0;
+    SetEvent(session->start_done_);
+    if (!session->started_) return 0;
+    // Should this thread end first, the launcher goes on without a debugger.
+    DebugSetProcessKillOnExit(FALSE);
+    bool loader_breakpoint_seen = false;
+    for (bool running = true; running;) {
+        DEBUG_EVENT event;
+        if (!WaitForDebugEvent(&event, INFINITE)) break;
+        DWORD status = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+            case CREATE_PROCESS_DEBUG_EVENT:
+                if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+                break;
+            case OUTPUT_DEBUG_STRING_EVENT:
+                session->Heard(event.u.DebugString);
+                break;
+            case EXCEPTION_DEBUG_EVENT: {
+                // The loader stops once for a debugger; the launcher's own exceptions go
+                // to its own handlers.
+                const DWORD code = event.u.Exception.ExceptionRecord.ExceptionCode;
+                const bool loader_breakpoint =
+                    !loader_breakpoint_seen && code == EXCEPTION_BREAKPOINT;
+                loader_breakpoint_seen = loader_breakpoint_seen || loader_breakpoint;
+                if (!loader_breakpoint) status = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            }
+            case EXIT_PROCESS_DEBUG_EVENT:
+                running = false;
+                break;
+            default:
+                break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+    }
+    return 0;
+}
+
+void LauncherSession::Heard(const OUTPUT_DEBUG_STRING_INFO& said) {
+    const size_t unit = said.fUnicode ? sizeof(wchar_t) : 1;
+    std::vector<char> bytes(static_cast<size_t>(said.nDebugStringLength) * unit + unit, 0);
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process_.hProcess, said.lpDebugStringData, bytes.data(),
+                           bytes.size() - unit, &read)) {
+        return;
+    }
+    std::wstring text;
+    if (said.fUnicode) {
+        text = reinterpret_cast<const wchar_t*>(bytes.data());
+    } else {
+        // In the launcher's ANSI code page, which it has from this driver.
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), -1, nullptr, 0);
+        if (n > 1) {
+            text.resize(static_cast<size_t>(n));
+            MultiByteToWideChar(CP_ACP, 0, bytes.data(), -1, &text[0], n);
+            text.resize(static_cast<size_t>(n) - 1);
+        }
+    }
+    EnterCriticalSection(&said_lock_);
+    if (said_.size() < kMostDebugOutput) said_ += files::ToUtf8(text);
+    LeaveCriticalSection(&said_lock_);
+}
+
+std::string LauncherSession::DebugOutput() const {
+    EnterCriticalSection(&said_lock_);
+    std::string said = said_;
+    LeaveCriticalSection(&said_lock_);
+    return said;
+}
+
+void LauncherSession::PrintDebugOutput() const {
+    const std::string said = DebugOutput();
+    std::printf("  config.exe (process %lu) wrote to its debug output:%s\n",
+                static_cast<unsigned long>(process_.dwProcessId), said.empty() ? " nothing" : "");
+    for (size_t begin = 0; begin < said.size();) {
+        size_t end = said.find('\n', begin);
+        if (end == std::string::npos) end = said.size();
+        std::printf("    %s\n", said.substr(begin, end - begin).c_str());
+        begin = end + 1;
+    }
+    std::fflush(stdout);
 }
 
 bool LauncherSession::WaitForDialog(DWORD timeout_ms) {
@@ -199,27 +317,46 @@ bool LauncherSession::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
     return GetExitCodeProcess(process_.hProcess, exit_code) != 0;
 }
 
-DWORD RunningGame(DWORD launcher_id) {
+namespace {
+std::uint64_t Time(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// When it was created; left 0 when the system won't tell.
+void ReadCreation(HANDLE process, ProcessFacts* facts) {
+    FILETIME created, ended, kernel, user;
+    if (GetProcessTimes(process, &created, &ended, &kernel, &user)) facts->created = Time(created);
+}
+}  // namespace
+
+DWORD RunningGame(HANDLE launcher) {
+    ProcessFacts launcher_facts;
+    launcher_facts.id = GetProcessId(launcher);
+    ReadCreation(launcher, &launcher_facts);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32 entry = {};
+    std::vector<ProcessFacts> processes;
+    PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    DWORD found = 0;
-    for (BOOL more = Process32First(snapshot, &entry); more && !found;
-         more = Process32Next(snapshot, &entry)) {
-        // Only the game counts: on a fresh prefix Wine may start its desktop process
-        // (explorer.exe) as a child of the first program that opens a window.
-        if (entry.th32ParentProcessID == launcher_id &&
-            lstrcmpiA(entry.szExeFile, "kaz7.exe") == 0) {
-            found = entry.th32ProcessID;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        ProcessFacts facts;
+        facts.id = entry.th32ProcessID;
+        facts.parent_id = entry.th32ParentProcessID;
+        facts.name = entry.szExeFile;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, facts.id);
+        if (process) {
+            ReadCreation(process, &facts);
+            CloseHandle(process);
         }
+        processes.push_back(facts);
     }
     CloseHandle(snapshot);
-    return found;
+    return LauncherGame(launcher_facts, processes);
 }
 
 DWORD LauncherSession::RunningChild() const {
-    return RunningGame(process_.dwProcessId);
+    return process_.hProcess ? RunningGame(process_.hProcess) : 0;
 }
 
 bool LauncherSession::HasRunningChild() const {

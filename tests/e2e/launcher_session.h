@@ -22,13 +22,16 @@ struct ControlSeen {
     std::wstring text;
 };
 
-// The id of the game (kaz7.exe) that the launcher with this process id started and that
-// still runs, or 0.
-DWORD RunningGame(DWORD launcher_id);
+// The id of the game (kaz7.exe) that the launcher whose process `launcher` is (a handle
+// that may query it, held since its start) started and that still runs, or 0.
+DWORD RunningGame(HANDLE launcher);
 
+// The launcher runs with this session as its debugger, which takes in what it writes to
+// its debug output (why a file or the game could not be had); a session that saw a check
+// fail prints that beside the failure as it ends.
 class LauncherSession {
   public:
-    LauncherSession() = default;
+    LauncherSession();
     ~LauncherSession();
     LauncherSession(const LauncherSession&) = delete;
     LauncherSession& operator=(const LauncherSession&) = delete;
@@ -36,6 +39,9 @@ class LauncherSession {
     // Starts `program` with `current_directory` as its current directory and at the
     // head of its search path.
     bool Start(const std::wstring& program, const std::wstring& current_directory);
+    // What the launcher has written to its debug output so far, in UTF-8.
+    std::string DebugOutput() const;
+    void PrintDebugOutput() const;
     // Waits for the configuration dialog to show.
     bool WaitForDialog(DWORD timeout_ms);
     HWND Dialog() const { return dialog_; }
@@ -67,16 +73,29 @@ class LauncherSession {
 
     // Waits for the launcher to end. False on a timeout (then it is ended by force).
     bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
+    // The id of the game (kaz7.exe) the launcher started, while it runs; else 0.
+    DWORD RunningChild() const;
     // Whether the launcher started the game (kaz7.exe) and it is still running.
     bool HasRunningChild() const;
     // Waits until the game the launcher started is no longer running.
     void WaitForChildren(DWORD timeout_ms) const;
 
   private:
-    DWORD RunningChild() const;
+    static DWORD WINAPI Debugger(void* session);
+    void Heard(const OUTPUT_DEBUG_STRING_INFO& said);
 
     PROCESS_INFORMATION process_ = {};
     HWND dialog_ = nullptr;
+    // The debugger thread starts the launcher from these and says so by `start_done_`.
+    std::wstring program_;
+    std::wstring command_line_;
+    std::wstring directory_;
+    bool started_ = false;
+    HANDLE start_done_ = nullptr;
+    HANDLE debugger_ = nullptr;
+    mutable CRITICAL_SECTION said_lock_;
+    std::string said_;
+    int failures_at_start_ = 0;
 };
 
 }  // namespace e2e

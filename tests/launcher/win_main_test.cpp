@@ -1,5 +1,6 @@
 // WinMain's whole run through the stand-in: a real temporary game folder as the program's
 // folder, started from another folder, with a scripted player at the dialog.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,21 +75,23 @@ struct Scenario {
     const char* name;
     void (*player)(HWND dialog);
     std::optional<std::string> ini = std::nullopt;  // the file before the run; none: no file
-    bool ini_is_folder = false;   // "kaz7.ini" is a folder: it can be neither read nor written
-    bool ini_read_only = false;   // "kaz7.ini" is read-only: it can be read, not written
-    bool ini_held = false;        // another program holds "kaz7.ini" for good, sharing nothing
-    bool game_present = true;     // "kaz7.exe" beside the launcher
-    bool system_refuses = false;  // the system refuses to start any program
-    bool long_folder = false;     // the launcher's folder path is far longer than 256 bytes
+    bool ini_is_folder = false;  // "kaz7.ini" is a folder: it can be neither read nor written
+    bool ini_read_only = false;  // "kaz7.ini" is read-only: it can be read, not written
+    bool ini_held = false;       // another program holds "kaz7.ini" for good, sharing nothing
+    bool game_present = true;    // "kaz7.exe" beside the launcher
+    int refused_starts = 0;      // how many starts the system refuses; -1: all
+    DWORD start_error = 0;       // and with which error
+    bool long_folder = false;    // the launcher's folder path is far longer than 256 bytes
     // The game folder's own name (UTF-8, as host paths are); nullptr: a plain one.
     const char* folder_name = nullptr;
     int exit_code = 0;
     std::optional<std::string> file_after = std::nullopt;  // none: as it was (or still none)
     const char* warning = nullptr;  // the launcher's own message box, or nullptr
     bool dialog_shown = true;
-    // What the launcher tells its debug output after the folder line: why it failed.
-    const char* report = nullptr;
     bool game_started = false;
+    // What the launcher writes to its debug output after its folder: why a read, a save or
+    // the game's start failed.
+    std::string said = std::string();
 
     Scenario& Given(std::string file) {
         ini = std::move(file);
@@ -110,8 +113,10 @@ struct Scenario {
         game_present = false;
         return *this;
     }
-    Scenario& SystemRefusesPrograms() {
-        system_refuses = true;
+    // The system refuses the first `times` starts (-1: all) with `error`.
+    Scenario& SystemRefusesStarts(DWORD error, int times) {
+        start_error = error;
+        refused_starts = times;
         return *this;
     }
     Scenario& InLongFolder() {
@@ -141,8 +146,8 @@ struct Scenario {
         dialog_shown = false;
         return Warns(text);
     }
-    Scenario& Reports(const char* line_start) {
-        report = line_start;
+    Scenario& Says(std::string lines) {
+        said = std::move(lines);
         return *this;
     }
 };
@@ -182,27 +187,38 @@ const Scenario kScenarios[] = {
     Launch("settings can't be read", PressStart)
         .SettingsFileIsAFolder()
         .WarnsAtStart(kCannotReadSettings)
-        .Reports("kaz7 config: can't read kaz7.ini: error 5: "),
+        .Says("kaz7 config: can't read kaz7.ini: error 5: system message 5\n"),
     Launch("settings held for good", PressStart)
         .Given(kSavedFile)
         .HeldForGood()
         .WarnsAtStart(kCannotReadSettings)
-        .Reports("kaz7 config: can't read kaz7.ini: error 32: "),
+        .Says("kaz7 config: can't read kaz7.ini: error 32: system message 32\n"),
     Launch("settings can't be written", PressStart)
         .Given(kSavedFile)
         .ReadOnly()
         .Warns(kCannotWriteSettings)
-        .Reports("kaz7 config: can't write kaz7.ini: error 5: "),
+        .Says("kaz7 config: can't write kaz7.ini: error 5: system message 5\n"),
+    // The player sees the warning; the system's reason goes to the debug output.
     Launch("no game", PressStart)
         .Given(kSavedFile)
         .WithoutGame()
         .Saves(kSavedFileAfterStart)
-        .Warns(kCannotStartGame),
+        .Warns(kCannotStartGame)
+        .Says("kaz7 config: can't start kaz7.exe: error 2: system message 2\n"),
     Launch("game refused", PressStart)
         .Given(kSavedFile)
-        .SystemRefusesPrograms()
+        .SystemRefusesStarts(ERROR_ACCESS_DENIED, -1)
         .Saves(kSavedFileAfterStart)
-        .Warns(kCannotStartGame),
+        .Warns(kCannotStartGame)
+        .Says("kaz7 config: kaz7.exe is busy, trying again: error 5: system message 5\n"
+              "kaz7 config: can't start kaz7.exe: error 5: system message 5\n"),
+    // A virus scanner reading the game's file right after an update: waited for.
+    Launch("game held for a moment", PressStart)
+        .Given(kSavedFile)
+        .SystemRefusesStarts(ERROR_SHARING_VIOLATION, 2)
+        .Saves(kSavedFileAfterStart)
+        .StartsGame()
+        .Says("kaz7 config: kaz7.exe is busy, trying again: error 32: system message 32\n"),
 };
 
 std::u16string Wide(const std::string& utf8) {
@@ -277,7 +293,8 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
         const std::string game = MakeGameFolder(s, ++index);
         fake::process().module_path = game + "config.exe";
-        fake::process().fail_create_process = s.system_refuses;
+        fake::process().refused_starts = s.refused_starts;
+        fake::process().create_process_error = s.start_error;
         if (s.ini_held) fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
         fake::user().player = s.player;
 
@@ -285,17 +302,14 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
-        // calls only.
+        // calls only; then why the game would not start, if it would not.
         EXPECT_EQ(fake::process().wide_set_directory_calls,
                   std::vector<std::u16string>{Wide(game)});
-        const std::u16string debug_output = fake::process().wide_debug_output;
+        const std::u16string& debug_output = fake::process().wide_debug_output;
         const std::u16string folder_line = Wide(game + "\n");
-        if (s.report) {
-            const std::u16string expected = folder_line + Wide(s.report);
-            EXPECT_EQ(debug_output.substr(0, expected.size()), expected);
-        } else {
-            EXPECT_EQ(debug_output, folder_line);
-        }
+        EXPECT_EQ(debug_output.substr(0, folder_line.size()), folder_line);
+        EXPECT_EQ(debug_output.substr(std::min(folder_line.size(), debug_output.size())),
+                  Wide(s.said));
 
         ASSERT_EQ(fake::user().dialog_box_calls.size(), s.dialog_shown ? 1u : 0u);
         if (!s.dialog_shown) continue;
@@ -333,12 +347,12 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
             EXPECT_TRUE(warnings.empty());
         }
 
-        // Only a saved start reaches the system, and then always with the game's full path.
+        // Only a saved start reaches the system, and then always with the game's full path
+        // (how often it tries is start_game_test's).
         const bool saved_start = s.file_after.has_value();
         const auto& starts = fake::process().wide_create_process_calls;
-        ASSERT_EQ(starts.size(), saved_start ? 1u : 0u);
-        if (saved_start) {
-            const fake::CreateProcessWCall& start = starts[0];
+        ASSERT_EQ(!starts.empty(), saved_start);
+        for (const fake::CreateProcessWCall& start : starts) {
             EXPECT_TRUE(start.has_application_name);
             EXPECT_EQ(start.application_name, Wide(game + "kaz7.exe"));
             EXPECT_TRUE(start.has_command_line);

@@ -4,7 +4,8 @@
 // never lets go must end in the warning and -1 within two seconds, the file as it was.
 // The same holder as the launcher starts must not make it show the defaults, which the
 // start button would then save over the player's settings; held beyond the wait, the
-// player is told, and nothing is shown or saved.
+// player is told, and nothing is shown or saved. The game's own file, held by an updater as
+// the launcher starts it, is waited for the same way; the game starts once.
 #include <cstdio>
 #include <string>
 
@@ -128,6 +129,93 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
     std::fflush(stdout);
 }
 
+// The game's file written without sharing, as an updater does, from before the press of
+// start until `hold_ms` after the dialog has gone: the save goes through, and the start
+// of the game waits for the holder, or ends in the warning.
+struct GameHold {
+    const char* name;
+    DWORD hold_ms;
+};
+
+const GameHold kGameHolds[] = {
+    {"kaz7.exe written without sharing, let go after 300 ms", 300},
+    {"kaz7.exe written without sharing, never let go", kForGood},
+};
+
+// The record of the game's starts, one pair of lines each.
+int GameStarts(const LauncherRun& run) {
+    std::string record;
+    int lines = 0;
+    if (files::ReadBytes(run.Folder().Game() + L"started.txt", &record)) {
+        for (char c : record) lines += c == '\n';
+    }
+    return lines / 2;
+}
+
+bool Says(LauncherRun& run, const char* line) {
+    return run.Session().DebugOutput().find(line) != std::string::npos;
+}
+
+void GameFileHeld(const Programs& programs, const std::string& old_file, const GameHold& c) {
+    const check::Context context(c.name);
+    const int failures_before = check::Failures();
+    LauncherRun run(programs, &old_file);
+    if (run.Ready() && run.Open()) {
+        DialogReading reading = ReadDialog(run.Session(), 0, 0);
+        CHECK(reading.warning == nullptr, "the dialog is ready to start");
+        const std::string expected = samples::FileText(reading.saved);
+        HANDLE holder =
+            CreateFileW((run.Folder().Game() + L"kaz7.exe").c_str(), GENERIC_READ | GENERIC_WRITE,
+                        0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE launcher = OpenProcess(SYNCHRONIZE, FALSE, run.Session().ProcessId());
+        if (CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.exe held") &&
+            CHECK(launcher != nullptr, "the launcher can be watched")) {
+            if (c.hold_ms == kForGood) {
+                const DWORD pressed = GetTickCount();
+                run.Session().PressLater(kStart);
+                ExpectLauncherWarning(run.Session(), kCannotStartGame);
+                const DWORD to_warning = GetTickCount() - pressed;
+                CHECK(to_warning >= 900, "the start tried for about a second, warned after %lu ms",
+                      to_warning);
+                CHECK(to_warning <= 2000, "the warning within two seconds, came after %lu ms",
+                      to_warning);
+                DWORD exit_code = 0;
+                if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
+                std::printf("  start pressed to warning: %lu ms\n",
+                            static_cast<unsigned long>(to_warning));
+                CloseHandle(holder);
+                holder = INVALID_HANDLE_VALUE;
+                std::string now;
+                CHECK(run.Ini(&now) && now == expected, "the settings saved before the start");
+                CHECK(!run.GameStarted(false), "no game started");
+                CHECK(Says(run, "kaz7 config: can't start kaz7.exe: error 32: "),
+                      "the launcher said why");
+            } else if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
+                const DWORD closed = GetTickCount();
+                Sleep(c.hold_ms);
+                CHECK(Running(launcher), "the launcher still starting the game when let go");
+                CloseHandle(holder);
+                holder = INVALID_HANDLE_VALUE;
+                DWORD exit_code = 1;
+                if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+                const DWORD ended = GetTickCount() - closed;
+                ExpectSaved(run, expected);
+                CHECK_NUM(GameStarts(run), 1);
+                CHECK(Says(run, "kaz7 config: kaz7.exe is busy, trying again: error 32: "),
+                      "the launcher said why it waited: %s", run.Session().DebugOutput().c_str());
+                std::printf("  dialog closed to launcher ended: %lu ms\n",
+                            static_cast<unsigned long>(ended));
+            }
+        }
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        if (launcher) CloseHandle(launcher);
+    }
+    const bool ok = check::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
+    std::fflush(stdout);
+}
+
 // Another program holding kaz7.ini as the launcher starts, for longer than the reading
 // waits. One that shares the file is no obstacle: the dialog shows the player's settings
 // and, once it has let go, the start button saves them. One that shares nothing hides
@@ -241,6 +329,7 @@ void BusyFiles(const Programs& programs) {
         std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
         std::fflush(stdout);
     }
+    for (const GameHold& c : kGameHolds) GameFileHeld(programs, old_file, c);
 }
 
 }  // namespace reliability

@@ -33,19 +33,33 @@ long long Microseconds() {
     return now.QuadPart * 1000000 / frequency.QuadPart;
 }
 
-// A game the killed launcher was starting can be left waiting for its parent for good
-// (Wine, and Windows between creating a process and resuming it): it is ended here.
-void EndOrphanedGame(DWORD launcher_id) {
-    for (DWORD id = e2e::RunningGame(launcher_id); id != 0; id = e2e::RunningGame(launcher_id)) {
+// How long after a kill its launcher's game may still show up.
+const DWORD kGameShowsUpMs = 1000;
+
+// A kill that lands while the launcher starts the game can leave the game stopped in its
+// start-up for good (Wine; Windows would leave it suspended): it shows up a moment after
+// the kill and is ended after 2 s. Only that launcher's own game, never one of another
+// launcher that had the same process id. Returns how many had to be ended.
+int EndOrphanedGame(LauncherRun& run) {
+    const std::wstring record = run.Folder().Game() + L"started.txt";
+    DWORD id = run.Session().RunningChild();
+    for (DWORD waited = 0; id == 0 && waited < kGameShowsUpMs && !files::FileExists(record);
+         waited += 20) {
+        Sleep(20);
+        id = run.Session().RunningChild();
+    }
+    int ended_by_force = 0;
+    for (; id != 0; id = run.Session().RunningChild()) {
         HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        if (!game) return;
+        if (!game) break;
         if (WaitForSingleObject(game, 2000) == WAIT_TIMEOUT) {
-            TerminateProcess(game, kKilledExitCode);
+            ended_by_force += TerminateProcess(game, kKilledExitCode) ? 1 : 0;
         }
         const DWORD ended = WaitForSingleObject(game, 5000);
         CloseHandle(game);
-        if (ended != WAIT_OBJECT_0) return;
+        if (ended != WAIT_OBJECT_0) break;
     }
+    return ended_by_force;
 }
 
 // Where in the save a kill landed, told by what it left. In a folder that takes no new
@@ -164,6 +178,7 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no
     RandomPlayer player(seed);
     int landings[kLandings] = {};
     int follow_ups = 0;
+    int orphans = 0;
     for (int i = 0; i < count; ++i) {
         const check::Context context(check::Format("kill %d", i));
         const int failures_before = check::Failures();
@@ -178,8 +193,8 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no
         LauncherRun run(programs, kill.has_old ? &kill.old_file : nullptr);
         if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) continue;
         MakeChanges(run, player, &kill);
-        const DWORD launcher_id = run.Session().ProcessId();
-        HANDLE launcher = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, launcher_id);
+        HANDLE launcher =
+            OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, run.Session().ProcessId());
         if (!CHECK(launcher != nullptr, "the launcher can be ended")) continue;
         if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
             const long long at = Microseconds() + delay;
@@ -190,7 +205,11 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no
         CloseHandle(launcher);
         DWORD exit_code = 0;
         if (!run.WaitForExit(&exit_code)) continue;
-        EndOrphanedGame(launcher_id);
+        // The game is started right after the swap: only a kill after it can leave one.
+        std::string now;
+        if (exit_code == kKilledExitCode && run.Ini(&now) && now == kill.new_file) {
+            orphans += EndOrphanedGame(run);
+        }
         const Landing landing = Classify(run, kill, exit_code);
         ++landings[landing];
         const std::vector<std::string> stray = run.StrayFiles();
@@ -219,6 +238,7 @@ void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no
         no_new_files ? " in a folder that takes no new files" : "", count, seed, stretch, to_swap);
     for (int l = 0; l < kLandings; ++l) std::printf("  %5d %s\n", landings[l], kLandingNames[l]);
     std::printf("  %5d next runs saved over a new file left behind\n", follow_ups);
+    std::printf("  %5d games stopped in their start-up by the kill, ended after 2 s\n", orphans);
     std::fflush(stdout);
 }
 

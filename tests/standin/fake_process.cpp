@@ -1,6 +1,7 @@
 #include "fake_process.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fake_code_page.h"
@@ -141,7 +142,8 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
 
     const std::string program = fake::HostPath(
         application_name ? call.application_name : fake::FirstWideWord(call.command_line));
-    if (g_process.fail_create_process) {
+    if (g_process.refused_starts != 0) {
+        if (g_process.refused_starts > 0) --g_process.refused_starts;
         SetLastError(g_process.create_process_error);
         return FALSE;
     }

@@ -34,9 +34,10 @@ struct ProcessState {
     // fail as a folder that does not exist.
     std::string module_path = "C:\\Games\\KAZ7\\config.exe";
     bool fail_module_file_name = false;
-    // CreateProcessW refuses with this error; otherwise it starts the program when the
-    // file it names exists on the host.
-    bool fail_create_process = false;
+    // CreateProcessW refuses its first `refused_starts` calls (-1: every call) with this
+    // error, as when another program holds the file; otherwise it starts the program when
+    // the file it names exists on the host.
+    int refused_starts = 0;
     DWORD create_process_error = ERROR_ACCESS_DENIED;
 
     // SetCurrentDirectoryW and CreateProcessW turn their paths into UTF-8 host paths.
