@@ -3,7 +3,9 @@
 # once, then many kills during the save, many random sessions and many rounds of two
 # launchers saving at once, all seeded; the kills and the two launchers also in a game
 # folder that takes no new files.
-#   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds]   (defaults: 250 250 7 100)
+#   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds] [kills where no new files]
+#   (defaults: 250 250 7 100 50; the kills in a folder that takes no new files are slower,
+#   each run changing the folder's mode twice)
 # The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
 set -eu
 cd "$(dirname "$0")/.."
@@ -12,6 +14,7 @@ kills=${1:-250}
 sessions=${2:-250}
 seed=${3:-7}
 rounds=${4:-100}
+closed_kills=${5:-50}
 "$root/scripts/install-deps.sh"
 # The launcher and the driver as this machine's Wine runs them: the shipped 32-bit build,
 # or the same sources as 64-bit programs.
@@ -39,7 +42,7 @@ run sh tests/e2e/as_unprivileged.sh "$driver" read_only_folder
 run sh tests/e2e/as_unprivileged.sh "$driver" player_file
 run wine "$driver" hostile_files
 run wine "$driver" kills "$seed" "$kills"
-run sh tests/e2e/as_unprivileged.sh "$driver" kills_no_new_files "$seed" "$kills"
+run sh tests/e2e/as_unprivileged.sh "$driver" kills_no_new_files "$seed" "$closed_kills"
 run wine "$driver" sessions "$seed" "$sessions"
 run wine "$driver" two_launchers "$seed" "$rounds"
 run sh tests/e2e/as_unprivileged.sh "$driver" two_launchers_no_new_files "$seed" "$rounds"
