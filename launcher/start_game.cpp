@@ -17,18 +17,6 @@ void Widen(const char* ascii, WCHAR* wide) {
     } while (ascii[i++] != '\0');
 }
 
-// Whether a start refused with `error` may go through a moment later. A program holding
-// the game's file does that: an updater writing it, or a virus scanner or the search
-// indexer reading it without sharing right after it changed (a sharing or lock
-// violation), or a replaced file still being deleted (access denied). A folder of the
-// game's name stays one; a missing or broken file stays so too.
-bool HeldForAMoment(DWORD error, const WCHAR* program) {
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
-    if (error != ERROR_ACCESS_DENIED) return false;
-    const DWORD attributes = GetFileAttributesW(program);
-    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // One try. A refused start created no process, so trying again never starts two games.
 bool TryStart(const WCHAR* program, DWORD* error) {
     // The game reads this as its command line; the system may write into the buffer.
@@ -63,15 +51,17 @@ bool StartGame(const WCHAR* folder) {
     std::memcpy(program, folder, folder_length * sizeof(WCHAR));
     Widen(kGame, program + folder_length);
 
-    // A game file held for a moment is waited for as the settings file is: one budget of
-    // short pauses, about a second in all.
+    // A game file held for a moment (an updater writing it, a virus scanner or the search
+    // indexer reading it without sharing right after it changed) is waited for as the
+    // settings file is: one budget of short pauses, about a second in all.
+    BusyRetry retry;
     DWORD error = 0;
-    bool started = TryStart(program, &error);
-    for (int pauses = 0; !started && pauses < BusyRetry::kPauses; ++pauses) {
-        if (!HeldForAMoment(error, program)) break;
-        if (pauses == 0) ReportSystemError("kaz7.exe is busy, trying again", error);
-        Sleep(BusyRetry::kPauseMs);
-        started = TryStart(program, &error);
+    bool started = false;
+    for (bool told = false; !(started = TryStart(program, &error)); told = true) {
+        if (!told && BusyRetry::HeldForAMoment(error, program)) {
+            ReportSystemError("kaz7.exe is busy, trying again", error);
+        }
+        if (!retry.Again(error, program)) break;
     }
     std::free(program);
     if (!started) ReportSystemError("can't start kaz7.exe", error);

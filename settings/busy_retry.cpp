@@ -2,9 +2,7 @@
 
 #include "settings/file_errors.h"
 
-namespace {
-
-bool HeldForAMoment(DWORD error, const WCHAR* path) {
+bool BusyRetry::HeldForAMoment(DWORD error, const WCHAR* path) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
     if (error != ERROR_ACCESS_DENIED) return false;
     // Windows also answers access denied while another program holds the file, or
@@ -13,8 +11,6 @@ bool HeldForAMoment(DWORD error, const WCHAR* path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return !NoSuchFile(GetLastError());
     return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
-
-}  // namespace
 
 bool BusyRetry::Again(DWORD error, const WCHAR* path) {
     if (pauses_left_ == 0 || !HeldForAMoment(error, path)) return false;

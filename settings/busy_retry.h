@@ -16,6 +16,8 @@ class BusyRetry {
     // and lock violations, and access denied unless the file is read-only or a folder, or
     // is not there at all (then the folder refused to make it).
     bool Again(DWORD error, const WCHAR* path);
+    // Whether `error` on `path` is one a passing holder causes, by the rule above.
+    static bool HeldForAMoment(DWORD error, const WCHAR* path);
 
   private:
     int pauses_left_ = kPauses;
