@@ -25,7 +25,8 @@ LauncherRun::~LauncherRun() {
 bool LauncherRun::Open() {
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset(new e2e::LauncherSession());
-    if (!CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started")) {
+    if (!CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started, error %lu",
+               session_->StartError())) {
         return false;
     }
     return CHECK(session_->WaitForDialog(kTimeoutMs), "the dialog shows");
