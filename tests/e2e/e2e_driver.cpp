@@ -551,7 +551,9 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
     const DWORD start = GetTickCount();
     LauncherSession run;
     const std::wstring started_in = s.started_in_game_folder ? folder.Game() : folder.Elsewhere();
-    if (!CHECK(run.Start(program, started_in), "config.exe started")) return;
+    if (!CHECK(run.Start(program, started_in), "config.exe started, error %lu", run.StartError())) {
+        return;
+    }
     if (s.play && CHECK(run.WaitForDialog(kTimeoutMs), "the dialog shows")) s.play(run, folder);
     if (s.launcher_warning) {
         MessageBoxSeen box = run.AnswerMessageBox(kTimeoutMs);

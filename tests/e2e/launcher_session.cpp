@@ -118,6 +118,7 @@ DWORD WINAPI LauncherSession::Debugger(void* context) {
         CreateProcessW(session->program_.c_str(), &session->command_line_[0], nullptr, nullptr,
                        FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr, session->directory_.c_str(),
                        &startup, &session->process_) != 0;
+    if (!session->started_) session->start_error_ = GetLastError();
     SetEvent(session->start_done_);
     if (!session->started_) return 0;
     // Should this thread end first, the launcher goes on without a debugger.

@@ -39,6 +39,8 @@ class LauncherSession {
     // Starts `program` with `current_directory` as its current directory and at the
     // head of its search path.
     bool Start(const std::wstring& program, const std::wstring& current_directory);
+    // Why Start failed: the system's error.
+    DWORD StartError() const { return start_error_; }
     // What the launcher has written to its debug output so far, in UTF-8.
     std::string DebugOutput() const;
     void PrintDebugOutput() const;
@@ -91,6 +93,7 @@ class LauncherSession {
     std::wstring command_line_;
     std::wstring directory_;
     bool started_ = false;
+    DWORD start_error_ = 0;
     HANDLE start_done_ = nullptr;
     HANDLE debugger_ = nullptr;
     mutable CRITICAL_SECTION said_lock_;

@@ -56,7 +56,8 @@ bool LauncherRun::TakeNoNewFiles() {
 bool LauncherRun::Start() {
     if (session_) session_->WaitForChildren(kTimeoutMs);
     session_.reset(new e2e::LauncherSession());
-    return CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()), "config.exe started");
+    return CHECK(session_->Start(ProgramPath(), folder_.Elsewhere()),
+                 "config.exe started, error %lu", session_->StartError());
 }
 
 bool LauncherRun::Open() {

@@ -105,7 +105,8 @@ Outcome Round(const Programs& programs, RandomPlayer& player, bool no_new_files,
     LauncherRun run(programs, has_old ? &old_file : nullptr);
     if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) return kNotPlayed;
     e2e::LauncherSession second;
-    if (!CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()), "second started") ||
+    if (!CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()),
+               "second started, error %lu", second.StartError()) ||
         !CHECK(second.WaitForDialog(kTimeoutMs), "the second dialog shows")) {
         return kNotPlayed;
     }
