@@ -138,10 +138,18 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
     return new_left ? kNewFileNotSwapped : kBeforeNewFile;
 }
 
+// When the file at `path` was last written; zero when that can't be read.
+FILETIME LastWritten(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
 // The longest time, over a few undisturbed runs, from the dialog closing to the new
-// file being swapped in (or to the launcher's end, if the new file was never seen): the
-// kills are spread over twice that. Only the names are looked at: a program reading
-// "kaz7.ini" at the moment of the save makes the save refuse, as it should.
+// file being swapped in, or the file rewritten in place (or to the launcher's end, if
+// neither was seen): the kills are spread over twice that. Only names and times are looked
+// at: a program reading "kaz7.ini" at the moment of the save makes the save refuse, as it
+// should.
 long long MeasureTimeToSwap(const Programs& programs, bool no_new_files) {
     long long longest = 0;
     const std::string old_file = samples::PlayerFile();
@@ -154,7 +162,15 @@ long long MeasureTimeToSwap(const Programs& programs, bool no_new_files) {
             const long long closed = Microseconds();
             const std::wstring new_path = run.NewIniPath();
             bool seen = false;
+            // Where the folder takes no new files there is no new file to see: the rewrite
+            // shows as the file's time of last writing changing.
+            const FILETIME written_before = LastWritten(run.IniPath());
             while (WaitForSingleObject(launcher, 0) == WAIT_TIMEOUT) {
+                if (no_new_files) {
+                    const FILETIME written = LastWritten(run.IniPath());
+                    if (CompareFileTime(&written_before, &written) != 0) break;
+                    continue;
+                }
                 const bool exists = GetFileAttributesW(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
                 if (seen && !exists) break;
                 seen = seen || exists;
