@@ -122,11 +122,10 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
     } else if (holder != INVALID_HANDLE_VALUE) {
         CloseHandle(holder);
     }
-    const bool ok = check::Failures() == failures_before;
-    if (!ok) run.Keep();
-    std::printf("busy file, kaz7.ini held as the launcher starts, let go after %lu ms: %s\n",
-                static_cast<unsigned long>(kHeldAtStartMs), ok ? "ok" : "FAILED");
-    std::fflush(stdout);
+    ReportCase("busy file",
+               check::Format("kaz7.ini held as the launcher starts, let go after %lu ms",
+                             static_cast<unsigned long>(kHeldAtStartMs)),
+               failures_before, run);
 }
 
 // The game's file written without sharing, as an updater does, from before the press of
@@ -210,16 +209,15 @@ void GameFileHeld(const Programs& programs, const std::string& old_file, const G
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         if (launcher) CloseHandle(launcher);
     }
-    const bool ok = check::Failures() == failures_before;
-    if (!ok) run.Keep();
-    std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
-    std::fflush(stdout);
+    ReportCase("busy file", c.name, failures_before, run);
 }
 
 // Another program holding kaz7.ini as the launcher starts, for longer than the reading
 // waits. One that shares the file is no obstacle: the dialog shows the player's settings
 // and, once it has let go, the start button saves them. One that shares nothing hides
-// the file: the launcher says so before any dialog and ends, touching nothing.
+// the file: the launcher says so before any dialog and ends, touching nothing. The holder
+// lets go no sooner than its time and not before what must happen while it holds has been
+// seen, so that a slow start can't make the case pass or fail by itself.
 struct LongHolderCase {
     const char* name;
     DWORD share;
@@ -234,16 +232,11 @@ const LongHolderCase kLongHolders[] = {
     {"kaz7.ini read without sharing as the launcher starts, never let go", 0, kForGood},
 };
 
-struct TimedHolder {
-    HANDLE file;
-    DWORD hold_ms;
-};
-
-DWORD WINAPI LetGoAfter(LPVOID context) {
-    const TimedHolder* holder = static_cast<const TimedHolder*>(context);
-    Sleep(holder->hold_ms);
-    CloseHandle(holder->file);
-    return 0;
+// Lets go of `holder` once `hold_ms` have passed since `taken` (at once if they have).
+void LetGoAfter(HANDLE holder, DWORD taken, DWORD hold_ms) {
+    const DWORD held = GetTickCount() - taken;
+    if (held < hold_ms) Sleep(hold_ms - held);
+    CloseHandle(holder);
 }
 
 void HeldLongAtStart(const Programs& programs, const std::string& old_file,
@@ -251,47 +244,37 @@ void HeldLongAtStart(const Programs& programs, const std::string& old_file,
     const check::Context context(c.name);
     const int failures_before = check::Failures();
     LauncherRun run(programs, &old_file);
-    TimedHolder holder = {CreateFileW(run.IniPath().c_str(), GENERIC_READ, c.share, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                          c.hold_ms};
-    HANDLE letter = nullptr;
-    if (run.Ready() && CHECK(holder.file != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
-        if (c.hold_ms != kForGood) {
-            letter = CreateThread(nullptr, 0, LetGoAfter, &holder, 0, nullptr);
-            CHECK(letter != nullptr, "a thread lets go of kaz7.ini");
-        }
-        const DWORD started = GetTickCount();
+    HANDLE holder = CreateFileW(run.IniPath().c_str(), GENERIC_READ, c.share, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD taken = GetTickCount();
+    if (run.Ready() && CHECK(holder != INVALID_HANDLE_VALUE, "kaz7.ini held")) {
         if (c.share != 0 && run.Open()) {
             DialogReading reading = ReadDialog(run.Session(), 0, 0);
             CHECK_TEXT(samples::FileText(reading.saved), old_file);
-            CHECK(GetTickCount() - started < c.hold_ms, "the dialog came while still held");
-            if (letter) WaitForSingleObject(letter, kTimeoutMs);
+            LetGoAfter(holder, taken, c.hold_ms);
+            holder = INVALID_HANDLE_VALUE;
             run.Session().PressLater(kStart);
             DWORD exit_code = 1;
             if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
             ExpectSaved(run, old_file);
         } else if (c.share == 0 && run.Start()) {
             ExpectLauncherWarning(run.Session(), kCannotReadSettings);
-            const DWORD to_warning = GetTickCount() - started;
+            const DWORD to_warning = GetTickCount() - taken;
             CHECK(to_warning >= 900, "the reading waited about a second, warned after %lu ms",
                   to_warning);
             DWORD exit_code = 0;
             if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
             CHECK(run.Session().Dialog() == nullptr, "no dialog showed");
             std::printf("  start to warning: %lu ms\n", static_cast<unsigned long>(to_warning));
+            if (c.hold_ms != kForGood) {
+                LetGoAfter(holder, taken, c.hold_ms);
+                holder = INVALID_HANDLE_VALUE;
+            }
         }
     }
-    if (letter) {
-        WaitForSingleObject(letter, kTimeoutMs);
-        CloseHandle(letter);
-    } else if (holder.file != INVALID_HANDLE_VALUE) {
-        CloseHandle(holder.file);
-    }
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
     if (c.share == 0) ExpectNothingWritten(run, &old_file);
-    const bool ok = check::Failures() == failures_before;
-    if (!ok) run.Keep();
-    std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
-    std::fflush(stdout);
+    ReportCase("busy file", c.name, failures_before, run);
 }
 
 }  // namespace
@@ -324,10 +307,7 @@ void BusyFiles(const Programs& programs) {
             if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
             if (launcher) CloseHandle(launcher);
         }
-        const bool ok = check::Failures() == failures_before;
-        if (!ok) run.Keep();
-        std::printf("busy file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
-        std::fflush(stdout);
+        ReportCase("busy file", c.name, failures_before, run);
     }
     for (const GameHold& c : kGameHolds) GameFileHeld(programs, old_file, c);
 }

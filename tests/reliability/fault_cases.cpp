@@ -29,13 +29,6 @@ void StartAndExpectFailure(LauncherRun& run, const std::string* before) {
     ExpectNothingWritten(run, before);
 }
 
-void Report(const char* group, const char* name, int failures_before, LauncherRun& run) {
-    const bool ok = check::Failures() == failures_before;
-    if (!ok) run.Keep();
-    std::printf("%s, %s: %s\n", group, name, ok ? "ok" : "FAILED");
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 void DiskFull(const Programs& programs) {
@@ -77,7 +70,7 @@ void DiskFull(const Programs& programs) {
                 StartAndExpectFailure(run, c.has_file ? &old_file : nullptr);
             }
         }
-        Report("disk full", c.name, failures_before, run);
+        ReportCase("disk full", c.name, failures_before, run);
     }
 }
 
@@ -122,7 +115,7 @@ void HeldOpen(const Programs& programs) {
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         ExpectNothingWritten(run, &old_file);
-        Report("held open", c.name, failures_before, run);
+        ReportCase("held open", c.name, failures_before, run);
     }
 }
 
@@ -153,7 +146,7 @@ void ReadOnlyFolder(const Programs& programs) {
                 StartAndExpectFailure(run, nullptr);
             }
         }
-        Report("read-only folder", c.name, failures_before, run);
+        ReportCase("read-only folder", c.name, failures_before, run);
     }
 }
 

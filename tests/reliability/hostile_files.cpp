@@ -147,10 +147,7 @@ void HostileFiles(const Programs& programs) {
             if (!c.written.empty()) CHECK_TEXT(expected, c.written);
             ExpectSaved(run, expected);
         }
-        const bool ok = check::Failures() == failures_before;
-        if (!ok) run.Keep();
-        std::printf("hostile file, %s: %s\n", c.name, ok ? "ok" : "FAILED");
-        std::fflush(stdout);
+        ReportCase("hostile file", c.name, failures_before, run);
     }
 }
 

@@ -41,13 +41,6 @@ std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path) {
     return expected;
 }
 
-void Report(const char* name, int failures_before, LauncherRun& run) {
-    const bool ok = check::Failures() == failures_before;
-    if (!ok) run.Keep();
-    std::printf("player's file, %s: %s\n", name, ok ? "ok" : "FAILED");
-    std::fflush(stdout);
-}
-
 void KeepsAttributes(const Programs& programs, const std::string& old_file) {
     struct Case {
         const char* name;
@@ -71,7 +64,7 @@ void KeepsAttributes(const Programs& programs, const std::string& old_file) {
                       static_cast<unsigned long>(now));
             }
         }
-        Report(c.name, failures_before, run);
+        ReportCase("player\'s file", c.name, failures_before, run);
     }
 }
 
@@ -103,7 +96,7 @@ void ReclaimsLeftOvers(const Programs& programs, const std::string& old_file) {
                       static_cast<unsigned long>(now));
             }
         }
-        Report(c.name, failures_before, run);
+        ReportCase("player\'s file", c.name, failures_before, run);
     }
 }
 
@@ -141,7 +134,7 @@ void KeepsALink(const Programs& programs, const std::string& old_file) {
               static_cast<int>(beside_target.size()));
     }
     DeleteFileW(mark.c_str());
-    Report(name, failures_before, run);
+    ReportCase("player\'s file", name, failures_before, run);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "run_checks.h"
 
+#include <cstdio>
+
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
 #include "dialog_reading.h"
@@ -54,6 +56,13 @@ void ExpectSaved(const LauncherRun& run, const std::string& expected) {
     }
     CHECK(run.StrayFiles().empty(), "no stray file, found: %s", Joined(run.StrayFiles()).c_str());
     CHECK(run.GameStarted(true), "the game started");
+}
+
+void ReportCase(const char* group, const std::string& name, int failures_before, LauncherRun& run) {
+    const bool ok = check::Failures() == failures_before;
+    if (!ok) run.Keep();
+    std::printf("%s, %s: %s\n", group, name.c_str(), ok ? "ok" : "FAILED");
+    std::fflush(stdout);
 }
 
 }  // namespace reliability

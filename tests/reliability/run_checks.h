@@ -25,4 +25,8 @@ void ExpectNothingWritten(const LauncherRun& run, const std::string* before);
 // game started.
 void ExpectSaved(const LauncherRun& run, const std::string& expected);
 
+// Prints "<group>, <name>: ok" or "FAILED" for a case that began at `failures_before`
+// failed checks, and keeps a failed case's folder for a look.
+void ReportCase(const char* group, const std::string& name, int failures_before, LauncherRun& run);
+
 }  // namespace reliability
