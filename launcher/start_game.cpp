@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launcher/shell_start.h"
 #include "settings/busy_retry.h"
 #include "settings/system_error.h"
 
 namespace {
 const char kGame[] = "kaz7.exe";
+// ERROR_ELEVATION_REQUIRED, which the cross-compiler's headers do not name.
+constexpr DWORD kElevationRequired = 740;
 
 // `ascii` with its terminator, one UTF-16 unit a character.
 void Widen(const char* ascii, WCHAR* wide) {
@@ -37,16 +40,35 @@ bool TryStart(const WCHAR* program, DWORD* error) {
     CloseHandle(started.hProcess);
     return true;
 }
+
+// A game marked to run as administrator (by the player in its properties, or by its
+// installer): the launcher's own process creation is refused every time, and only the
+// shell shows the elevation prompt that starts it. Nothing else goes to the shell.
+bool NeedsElevation(DWORD error) {
+    return error == kElevationRequired;
+}
+
+// What the shell's answer means for the launcher: a prompt the player declined is their
+// choice, not a failure to tell them about.
+GameStart AfterShell(DWORD error) {
+    if (error == 0) return GameStart::kStarted;
+    if (error == ERROR_CANCELLED) {
+        ReportSystemError("kaz7.exe not started, the player declined to elevate it", error);
+        return GameStart::kDeclined;
+    }
+    ReportSystemError("can't start kaz7.exe through the shell", error);
+    return GameStart::kFailed;
+}
 }  // namespace
 
-bool StartGame(const WCHAR* folder) {
+GameStart StartGame(const WCHAR* folder) {
     size_t folder_length = 0;
     while (folder[folder_length] != 0) ++folder_length;
     WCHAR* program =
         static_cast<WCHAR*>(std::malloc((folder_length + sizeof kGame) * sizeof(WCHAR)));
     if (!program) {
         ReportSystemError("can't start kaz7.exe", ERROR_NOT_ENOUGH_MEMORY);
-        return false;
+        return GameStart::kFailed;
     }
     std::memcpy(program, folder, folder_length * sizeof(WCHAR));
     Widen(kGame, program + folder_length);
@@ -63,7 +85,13 @@ bool StartGame(const WCHAR* folder) {
         }
         if (!retry.Again(error, program)) break;
     }
+    GameStart result = started ? GameStart::kStarted : GameStart::kFailed;
+    if (!started && NeedsElevation(error)) {
+        ReportSystemError("kaz7.exe needs elevation, starting it through the shell", error);
+        result = AfterShell(StartThroughShell(program, folder));
+    } else if (!started) {
+        ReportSystemError("can't start kaz7.exe", error);
+    }
     std::free(program);
-    if (!started) ReportSystemError("can't start kaz7.exe", error);
-    return started;
+    return result;
 }

@@ -3,10 +3,19 @@
 
 #include "platform.h"
 
+enum class GameStart {
+    kStarted,
+    // The player said no to the system's elevation prompt: their own answer, so the
+    // launcher ends as after "Exit", without a warning of its own (as Explorer does).
+    kDeclined,
+    kFailed,
+};
+
 // Starts "kaz7.exe" from `folder` (the launcher's own folder, with its closing
 // separator) with the command line "kaz7.exe", inheriting the current directory and the
 // environment. Only that file is started, never a program of the same name elsewhere on
 // the search path. Does not wait for the game. A game file that another program holds
-// for a moment is waited for, about a second at most. Returns false when it could not
-// start, and writes the system's reason to the debug output.
-bool StartGame(const WCHAR* folder);
+// for a moment is waited for, about a second at most. A game marked to run as
+// administrator is started through the shell, which asks the player (shell_start.h).
+// Writes the system's reason to the debug output when it could not start.
+GameStart StartGame(const WCHAR* folder);

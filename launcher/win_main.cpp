@@ -65,7 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
-    if (!StartGame(folder.Path())) {
+    if (StartGame(folder.Path()) == GameStart::kFailed) {
         ShowWarning(nullptr, kCannotStartGame);
         return -1;
     }

@@ -4,8 +4,9 @@
 # launchers saving at once, all seeded; the kills and the two launchers also in a game
 # folder that takes no new files.
 #   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds] [kills where no new files]
-#   (defaults: 250 250 7 100 50; the kills in a folder that takes no new files are slower,
-#   each run changing the folder's mode twice)
+#   (defaults: 250 250 7 500 50; the kills in a folder that takes no new files are slower,
+#   each run changing the folder's mode twice; the rounds of two launchers, in each of the
+#   two folders, are where the games' reads of kaz7.ini are counted)
 # The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ root=$(pwd)
 kills=${1:-250}
 sessions=${2:-250}
 seed=${3:-7}
-rounds=${4:-100}
+rounds=${4:-500}
 closed_kills=${5:-50}
 "$root/scripts/install-deps.sh"
 # The launcher and the driver as this machine's Wine runs them: the shipped 32-bit build,

@@ -11,4 +11,5 @@
 #include <windows.h>
 
 #include <dinput.h>
+#include <shellapi.h>
 #include <stdlib.h>

@@ -1,9 +1,12 @@
 // Stands in for the game: notes where and how it was started in "started.txt" beside
 // itself (current directory on the first line, command line on the second, in UTF-8, as
-// the system gives them in UTF-16), then ends.
+// the system gives them in UTF-16), then ends. Asked through its environment, it first
+// reads "kaz7.ini" as the game does and records what it read (game_read.h).
 #include <windows.h>
 
 #include <string>
+
+#include "game_read.h"
 
 namespace {
 std::string Utf8(const wchar_t* text) {
@@ -14,9 +17,50 @@ std::string Utf8(const wchar_t* text) {
     bytes.resize(static_cast<size_t>(n) - 1);
     return bytes;
 }
+
+bool WriteAll(HANDLE out, const std::string& bytes) {
+    DWORD written = 0;
+    return WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+// One open and one read of the settings file from the current directory, as the C
+// runtime's fopen(..., "r") makes them: no second try.
+std::string ReadSettingsOnce() {
+    HANDLE in = CreateFileW(L"kaz7.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return e2e::UnreadableRecord(GetLastError());
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    BOOL ok = TRUE;
+    while ((ok = ReadFile(in, buffer, sizeof buffer, &got, nullptr)) && got > 0) {
+        bytes.append(buffer, got);
+    }
+    const DWORD error = ok ? 0 : GetLastError();
+    CloseHandle(in);
+    return ok ? e2e::ReadRecord(bytes) : e2e::UnreadableRecord(error);
+}
+
+// Writes what the game read to "<folder><process id>.txt" when the environment names a folder.
+void RecordRead() {
+    std::wstring folder(32768, L'\0');
+    const DWORD length = GetEnvironmentVariableW(e2e::kGameReadsVariable, &folder[0],
+                                                 static_cast<DWORD>(folder.size()));
+    if (length == 0 || length >= folder.size()) return;
+    folder.resize(length);
+    const std::string record = ReadSettingsOnce();
+    const std::wstring path = folder + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    WriteAll(out, record);
+    CloseHandle(out);
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    RecordRead();
     std::wstring record(32768, L'\0');
     DWORD length = GetModuleFileNameW(nullptr, &record[0], static_cast<DWORD>(record.size()));
     if (length == 0 || length >= record.size()) return 1;
@@ -34,8 +78,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return 1;
     const std::string lines = Utf8(directory.c_str()) + "\n" + Utf8(GetCommandLineW()) + "\n";
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
-    return CloseHandle(out) && ok && written == lines.size() ? 0 : 1;
+    const bool ok = WriteAll(out, lines);
+    return CloseHandle(out) && ok ? 0 : 1;
 }

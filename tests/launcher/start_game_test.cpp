@@ -13,6 +13,7 @@
 
 #include "fake_code_page.h"
 #include "fake_kernel.h"
+#include "fake_library.h"
 #include "fake_process.h"
 #include "settings/busy_retry.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
+constexpr DWORD kBadExeFormat = 193;       // ERROR_BAD_EXE_FORMAT
+constexpr DWORD kElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED
 
 // What the launcher's folder holds under the game's name.
 enum class Game { kFile, kFolder, kNone };
@@ -32,7 +34,7 @@ struct StartCase {
     Game game;
     DWORD error;  // what the system answers while it refuses
     int refused;  // how many starts it refuses; -1: all
-    bool started;
+    GameStart result;
     int tries;   // CreateProcessW calls
     int pauses;  // of BusyRetry::kPauseMs each
     Said said;
@@ -51,30 +53,32 @@ std::string CantStart(DWORD error) {
 constexpr int kAllTries = BusyRetry::kPauses + 1;
 
 const StartCase kStartCases[] = {
-    {"started at once", Game::kFile, 0, 0, true, 1, 0, Said::kNothing},
-    {"held once without sharing", Game::kFile, ERROR_SHARING_VIOLATION, 1, true, 2, 1, Said::kBusy},
-    {"locked three times", Game::kFile, ERROR_LOCK_VIOLATION, 3, true, 4, 3, Said::kBusy},
-    {"denied while the old file is deleted", Game::kFile, ERROR_ACCESS_DENIED, 2, true, 3, 2,
+    {"started at once", Game::kFile, 0, 0, GameStart::kStarted, 1, 0, Said::kNothing},
+    {"held once without sharing", Game::kFile, ERROR_SHARING_VIOLATION, 1, GameStart::kStarted, 2,
+     1, Said::kBusy},
+    {"locked three times", Game::kFile, ERROR_LOCK_VIOLATION, 3, GameStart::kStarted, 4, 3,
      Said::kBusy},
-    {"held for the whole budget", Game::kFile, ERROR_SHARING_VIOLATION, BusyRetry::kPauses, true,
-     kAllTries, BusyRetry::kPauses, Said::kBusy},
-    {"held one try longer than the budget", Game::kFile, ERROR_SHARING_VIOLATION, kAllTries, false,
-     kAllTries, BusyRetry::kPauses, Said::kBusyThenCantStart},
-    {"held for good", Game::kFile, ERROR_SHARING_VIOLATION, -1, false, kAllTries,
+    {"denied while the old file is deleted", Game::kFile, ERROR_ACCESS_DENIED, 2,
+     GameStart::kStarted, 3, 2, Said::kBusy},
+    {"held for the whole budget", Game::kFile, ERROR_SHARING_VIOLATION, BusyRetry::kPauses,
+     GameStart::kStarted, kAllTries, BusyRetry::kPauses, Said::kBusy},
+    {"held one try longer than the budget", Game::kFile, ERROR_SHARING_VIOLATION, kAllTries,
+     GameStart::kFailed, kAllTries, BusyRetry::kPauses, Said::kBusyThenCantStart},
+    {"held for good", Game::kFile, ERROR_SHARING_VIOLATION, -1, GameStart::kFailed, kAllTries,
      BusyRetry::kPauses, Said::kBusyThenCantStart},
-    {"denied for good", Game::kFile, ERROR_ACCESS_DENIED, -1, false, kAllTries, BusyRetry::kPauses,
-     Said::kBusyThenCantStart},
-    {"a folder of the game's name", Game::kFolder, ERROR_ACCESS_DENIED, -1, false, 1, 0,
-     Said::kCantStart},
-    {"no game", Game::kNone, 0, 0, false, 1, 0, Said::kCantStart},
-    {"not a program", Game::kFile, kBadExeFormat, -1, false, 1, 0, Said::kCantStart},
+    {"denied for good", Game::kFile, ERROR_ACCESS_DENIED, -1, GameStart::kFailed, kAllTries,
+     BusyRetry::kPauses, Said::kBusyThenCantStart},
+    {"a folder of the game's name", Game::kFolder, ERROR_ACCESS_DENIED, -1, GameStart::kFailed, 1,
+     0, Said::kCantStart},
+    {"no game", Game::kNone, 0, 0, GameStart::kFailed, 1, 0, Said::kCantStart},
+    {"not a program", Game::kFile, kBadExeFormat, -1, GameStart::kFailed, 1, 0, Said::kCantStart},
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class StartGameTest : public ::testing::TestWithParam<StartCase> {
+class StartGameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         char root[] = "/tmp/kaz7-start-XXXXXX";
@@ -82,11 +86,24 @@ class StartGameTest : public ::testing::TestWithParam<StartCase> {
         folder_ = std::string(root) + "/";
         fake::reset_kernel();
         fake::reset_process();
+        fake::reset_library();
+        std::u16string folder;
+        ASSERT_TRUE(fake::Utf8ToUtf16(folder_, &folder));
+        wide_folder_ = folder;
     }
     void TearDown() override { fs::remove_all(folder_); }
 
+    std::string DebugOutput() const {
+        std::string output;
+        EXPECT_TRUE(fake::Utf16ToUtf8(fake::process().wide_debug_output, &output));
+        return output;
+    }
+
     std::string folder_;
+    std::u16string wide_folder_;
 };
+
+class StartGameTest : public StartGameFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartGameTest, WaitsOnlyForAGameFileHeldForAMoment) {
     const StartCase& c = GetParam();
@@ -94,10 +111,9 @@ TEST_P(StartGameTest, WaitsOnlyForAGameFileHeldForAMoment) {
     if (c.game == Game::kFolder) fs::create_directory(folder_ + "kaz7.exe");
     fake::process().refused_starts = c.refused;
     fake::process().create_process_error = c.error;
-    std::u16string folder;
-    ASSERT_TRUE(fake::Utf8ToUtf16(folder_, &folder));
+    const std::u16string& folder = wide_folder_;
 
-    EXPECT_EQ(StartGame(folder.c_str()), c.started);
+    EXPECT_EQ(StartGame(folder.c_str()), c.result);
 
     const auto& tries = fake::process().wide_create_process_calls;
     EXPECT_EQ(tries.size(), static_cast<size_t>(c.tries));
@@ -108,8 +124,12 @@ TEST_P(StartGameTest, WaitsOnlyForAGameFileHeldForAMoment) {
     EXPECT_EQ(fake::kernel().sleeps,
               std::vector<DWORD>(static_cast<size_t>(c.pauses), BusyRetry::kPauseMs));
     // One game at most, its handles closed.
-    EXPECT_EQ(fake::process().started_handles.size(), c.started ? 2u : 0u);
+    const bool started = c.result == GameStart::kStarted;
+    EXPECT_EQ(fake::process().started_handles.size(), started ? 2u : 0u);
     EXPECT_EQ(fake::kernel().open_handles, 0);
+    // Only a game that needs elevation goes to the shell.
+    EXPECT_TRUE(fake::library().loads.empty());
+    EXPECT_TRUE(fake::process().shell_starts.empty());
 
     const DWORD error = c.game == Game::kNone ? ERROR_FILE_NOT_FOUND : c.error;
     std::string expected;
@@ -117,11 +137,108 @@ TEST_P(StartGameTest, WaitsOnlyForAGameFileHeldForAMoment) {
     if (c.said == Said::kCantStart || c.said == Said::kBusyThenCantStart) {
         expected += CantStart(error);
     }
-    std::string output;
-    ASSERT_TRUE(fake::Utf16ToUtf8(fake::process().wide_debug_output, &output));
-    EXPECT_EQ(output, expected);
+    EXPECT_EQ(DebugOutput(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartGameTest, ::testing::ValuesIn(kStartCases));
+
+// A game marked to run as administrator: the system refuses every start of the launcher's
+// own with ERROR_ELEVATION_REQUIRED, and the shell starts it as Explorer would, asking the
+// player. The shell's DLL is loaded for that start only, from the system folder, and freed.
+struct ElevationCase {
+    const char* name;
+    DWORD shell_answer;     // what the shell's start answers; 0: started
+    bool shell_missing;     // no shell32.dll can be loaded
+    bool shell_lacks_call;  // shell32.dll without ShellExecuteExW
+    bool old_loader;        // the loader refuses LOAD_LIBRARY_SEARCH_SYSTEM32 (Windows 7)
+    GameStart result;
+    const char* said;  // after the line that it goes to the shell
+};
+
+const ElevationCase kElevationCases[] = {
+    {"the player allows it", 0, false, false, false, GameStart::kStarted, ""},
+    {"the player declines", ERROR_CANCELLED, false, false, false, GameStart::kDeclined,
+     "kaz7 config: kaz7.exe not started, the player declined to elevate it: error 1223: "
+     "system message 1223\n"},
+    {"the shell refuses", ERROR_ACCESS_DENIED, false, false, false, GameStart::kFailed,
+     "kaz7 config: can't start kaz7.exe through the shell: error 5: system message 5\n"},
+    {"the shell finds no file", ERROR_FILE_NOT_FOUND, false, false, false, GameStart::kFailed,
+     "kaz7 config: can't start kaz7.exe through the shell: error 2: system message 2\n"},
+    {"no shell DLL", 0, true, false, false, GameStart::kFailed,
+     "kaz7 config: can't start kaz7.exe through the shell: error 126: system message 126\n"},
+    {"a shell DLL without the call", 0, false, true, false, GameStart::kFailed,
+     "kaz7 config: can't start kaz7.exe through the shell: error 127: system message 127\n"},
+    {"allowed, on a loader without the search flag", 0, false, false, true, GameStart::kStarted,
+     ""},
+};
+
+void PrintTo(const ElevationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ElevationTest : public StartGameFixture,
+                      public ::testing::WithParamInterface<ElevationCase> {};
+
+TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
+    const ElevationCase& c = GetParam();
+    std::ofstream(folder_ + "kaz7.exe") << "game";
+    fake::process().refused_starts = -1;
+    fake::process().create_process_error = kElevationRequired;
+    fake::process().shell_start_error = c.shell_answer;
+    fake::library().refuse_load = c.shell_missing;
+    fake::library().lacks_entry = c.shell_lacks_call;
+    fake::library().refuse_search_flag = c.old_loader;
+    fake::library().system_folder = u"C:\\Windows\\system32";
+
+    EXPECT_EQ(StartGame(wide_folder_.c_str()), c.result);
+
+    // One try of its own: the refusal is no passing holder, so nothing is waited for.
+    EXPECT_EQ(fake::process().wide_create_process_calls.size(), 1u);
+    EXPECT_TRUE(fake::kernel().sleeps.empty());
+
+    // shell32.dll from the system folder only, by the search flag or, where the loader
+    // refuses it, by its full path there; never by its bare name alone.
+    const auto& loads = fake::library().loads;
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads[0].name, u"shell32.dll");
+    EXPECT_EQ(loads[0].flags, static_cast<DWORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (c.old_loader) {
+        ASSERT_EQ(loads.size(), 2u);
+        EXPECT_EQ(loads[1].name, u"C:\\Windows\\system32\\shell32.dll");
+        EXPECT_EQ(loads[1].flags, static_cast<DWORD>(LOAD_WITH_ALTERED_SEARCH_PATH));
+    } else {
+        EXPECT_EQ(loads.size(), 1u);
+    }
+    // Freed before the launcher goes on, once for the one load that held.
+    EXPECT_EQ(fake::library().loaded, 0);
+    EXPECT_EQ(fake::library().frees, c.shell_missing ? 0 : 1);
+    EXPECT_EQ(fake::library().bad_frees, 0);
+
+    const auto& shell_starts = fake::process().shell_starts;
+    const bool reaches_shell = !c.shell_missing && !c.shell_lacks_call;
+    ASSERT_EQ(shell_starts.size(), reaches_shell ? 1u : 0u);
+    if (reaches_shell) {
+        const fake::ShellStartCall& start = shell_starts[0];
+        EXPECT_EQ(start.size, sizeof(SHELLEXECUTEINFOW));
+        // Done before the launcher ends, and failures shown by the launcher alone.
+        EXPECT_EQ(start.mask, static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI));
+        EXPECT_FALSE(start.has_window);
+        EXPECT_FALSE(start.has_verb);  // the default verb, as a double click
+        EXPECT_EQ(start.file, wide_folder_ + u"kaz7.exe");
+        EXPECT_FALSE(start.has_parameters);
+        EXPECT_TRUE(start.has_directory);
+        EXPECT_EQ(start.directory, wide_folder_);
+        EXPECT_EQ(start.show, SW_SHOWNORMAL);
+        EXPECT_EQ(start.libraries_loaded, 1);
+    }
+    EXPECT_EQ(fake::kernel().open_handles, 0);
+
+    EXPECT_EQ(DebugOutput(),
+              "kaz7 config: kaz7.exe needs elevation, starting it through the shell: error 740: "
+              "system message 740\n" +
+                  std::string(c.said));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ElevationTest, ::testing::ValuesIn(kElevationCases));
 
 }  // namespace

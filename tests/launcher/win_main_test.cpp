@@ -18,6 +18,7 @@
 #include "dialog/config_dlg_proc.h"
 #include "fake_code_page.h"
 #include "fake_kernel.h"
+#include "fake_library.h"
 #include "fake_process.h"
 #include "fake_user.h"
 #include "launcher/launcher_texts.h"
@@ -71,6 +72,12 @@ void SameDeviceThenExit(HWND dialog) {
 // the run must leave. Built by name, from Launch(name, player) on; what a row does not say
 // is a plain folder holding the game and no settings file, where nothing is written,
 // nothing started and the exit code is 0.
+// ERROR_ELEVATION_REQUIRED: a game marked to run as administrator.
+constexpr DWORD kElevationRequired = 740;
+const char kToTheShell[] =
+    "kaz7 config: kaz7.exe needs elevation, starting it through the shell: error 740: "
+    "system message 740\n";
+
 struct Scenario {
     const char* name;
     void (*player)(HWND dialog);
@@ -81,6 +88,8 @@ struct Scenario {
     bool game_present = true;    // "kaz7.exe" beside the launcher
     int refused_starts = 0;      // how many starts the system refuses; -1: all
     DWORD start_error = 0;       // and with which error
+    bool to_shell = false;       // a game that needs elevation goes to the shell's start
+    DWORD shell_answer = 0;      // which answers this; 0: started
     bool long_folder = false;    // the launcher's folder path is far longer than 256 bytes
     // The game folder's own name (UTF-8, as host paths are); nullptr: a plain one.
     const char* folder_name = nullptr;
@@ -117,6 +126,14 @@ struct Scenario {
     Scenario& SystemRefusesStarts(DWORD error, int times) {
         start_error = error;
         refused_starts = times;
+        return *this;
+    }
+    // A game marked to run as administrator: every start of the launcher's own is refused,
+    // and the shell's start answers `answer`.
+    Scenario& NeedsElevation(DWORD answer) {
+        SystemRefusesStarts(kElevationRequired, -1);
+        to_shell = true;
+        shell_answer = answer;
         return *this;
     }
     Scenario& InLongFolder() {
@@ -219,6 +236,26 @@ const Scenario kScenarios[] = {
         .Saves(kSavedFileAfterStart)
         .StartsGame()
         .Says("kaz7 config: kaz7.exe is busy, trying again: error 32: system message 32\n"),
+    Launch("game started after the elevation prompt", PressStart)
+        .Given(kSavedFile)
+        .NeedsElevation(0)
+        .Saves(kSavedFileAfterStart)
+        .Says(kToTheShell),
+    // The player's own answer to the system's prompt: no second box to tell them.
+    Launch("elevation prompt declined", PressStart)
+        .Given(kSavedFile)
+        .NeedsElevation(ERROR_CANCELLED)
+        .Saves(kSavedFileAfterStart)
+        .Says(std::string(kToTheShell) +
+              "kaz7 config: kaz7.exe not started, the player declined to elevate it: error 1223: "
+              "system message 1223\n"),
+    Launch("game refused by the shell", PressStart)
+        .Given(kSavedFile)
+        .NeedsElevation(ERROR_ACCESS_DENIED)
+        .Saves(kSavedFileAfterStart)
+        .Warns(kCannotStartGame)
+        .Says(std::string(kToTheShell) +
+              "kaz7 config: can't start kaz7.exe through the shell: error 5: system message 5\n"),
 };
 
 std::u16string Wide(const std::string& utf8) {
@@ -290,11 +327,13 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         fake::reset_kernel();
         fake::reset_process();
         fake::reset_user();
+        fake::reset_library();
         ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
         const std::string game = MakeGameFolder(s, ++index);
         fake::process().module_path = game + "config.exe";
         fake::process().refused_starts = s.refused_starts;
         fake::process().create_process_error = s.start_error;
+        fake::process().shell_start_error = s.shell_answer;
         if (s.ini_held) fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
         fake::user().player = s.player;
 
@@ -369,6 +408,15 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
             EXPECT_EQ(start.inherited_directory + "/", game);
         }
         EXPECT_EQ(fake::process().started_handles.size(), s.game_started ? 2u : 0u);
+        // The shell, for a saved start of a game that needs elevation only, in the game's
+        // folder; its DLL given back.
+        const auto& shell_starts = fake::process().shell_starts;
+        ASSERT_EQ(shell_starts.size(), s.to_shell && saved_start ? 1u : 0u);
+        for (const fake::ShellStartCall& start : shell_starts) {
+            EXPECT_EQ(start.file, Wide(game + "kaz7.exe"));
+            EXPECT_EQ(start.directory, Wide(game));
+        }
+        EXPECT_EQ(fake::library().loaded, 0);
         // Every handle closed, the game's process and thread included.
         EXPECT_EQ(fake::kernel().open_handles, 0);
     }

@@ -129,17 +129,22 @@ void HeldAtStart(const Programs& programs, const std::string& old_file) {
 }
 
 // The game's file written without sharing, as an updater does, from before the press of
-// start until `hold_ms` after the dialog has gone: the save goes through, and the start
-// of the game waits for the holder, or ends in the warning.
+// start until `hold_ms` after the launcher has met it (it says so as it first finds the
+// file held): the save goes through, and the start of the game waits for the holder, or
+// ends in the warning. Let go by what the launcher said, not by a time from the press, so
+// that a save slower than that time can't make the start miss the holder and pass
+// unwaited; a start that does not wait shows as a launcher ended while the file was held.
 struct GameHold {
     const char* name;
     DWORD hold_ms;
 };
 
 const GameHold kGameHolds[] = {
-    {"kaz7.exe written without sharing, let go after 300 ms", 300},
+    {"kaz7.exe written without sharing, let go 300 ms after the start met it", 300},
     {"kaz7.exe written without sharing, never let go", kForGood},
 };
+
+const char kGameBusy[] = "kaz7 config: kaz7.exe is busy, trying again: error 32: ";
 
 // The record of the game's starts, one pair of lines each.
 int GameStarts(const LauncherRun& run) {
@@ -153,6 +158,17 @@ int GameStarts(const LauncherRun& run) {
 
 bool Says(LauncherRun& run, const char* line) {
     return run.Session().DebugOutput().find(line) != std::string::npos;
+}
+
+// Waits until the launcher says `line` or ends. The launcher stops at each line until its
+// debugger has taken it in, so a launcher that has ended has said all it will.
+bool SaidBeforeItEnded(LauncherRun& run, HANDLE launcher, const char* line) {
+    const DWORD started = GetTickCount();
+    while (!Says(run, line) && Running(launcher)) {
+        if (GetTickCount() - started > kTimeoutMs) return false;
+        Sleep(5);
+    }
+    return Says(run, line);
 }
 
 void GameFileHeld(const Programs& programs, const std::string& old_file, const GameHold& c) {
@@ -191,8 +207,15 @@ void GameFileHeld(const Programs& programs, const std::string& old_file, const G
                       "the launcher said why");
             } else if (CHECK(StartAndWaitForDialogToClose(run.Session()), "the dialog closes")) {
                 const DWORD closed = GetTickCount();
-                Sleep(c.hold_ms);
-                CHECK(Running(launcher), "the launcher still starting the game when let go");
+                const bool met = SaidBeforeItEnded(run, launcher, kGameBusy);
+                const DWORD to_met = GetTickCount() - closed;
+                CHECK(met, "the start met the held file and said it waits (%s): %s",
+                      Running(launcher) ? "still running" : "ended while the file was held",
+                      run.Session().DebugOutput().c_str());
+                if (met) {
+                    Sleep(c.hold_ms);
+                    CHECK(Running(launcher), "the launcher still waiting for the game file");
+                }
                 CloseHandle(holder);
                 holder = INVALID_HANDLE_VALUE;
                 DWORD exit_code = 1;
@@ -200,10 +223,10 @@ void GameFileHeld(const Programs& programs, const std::string& old_file, const G
                 const DWORD ended = GetTickCount() - closed;
                 ExpectSaved(run, expected);
                 CHECK_NUM(GameStarts(run), 1);
-                CHECK(Says(run, "kaz7 config: kaz7.exe is busy, trying again: error 32: "),
-                      "the launcher said why it waited: %s", run.Session().DebugOutput().c_str());
-                std::printf("  dialog closed to launcher ended: %lu ms\n",
-                            static_cast<unsigned long>(ended));
+                std::printf(
+                    "  dialog closed to the start meeting the held file: %lu ms, to "
+                    "launcher ended: %lu ms\n",
+                    static_cast<unsigned long>(to_met), static_cast<unsigned long>(ended));
             }
         }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);

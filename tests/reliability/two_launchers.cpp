@@ -1,14 +1,18 @@
 // Two launchers in one game folder, as after a double click, each with its own changes,
 // and start pressed on both at the same moment. Whatever the timing, "kaz7.ini" must
 // afterwards be one of their two complete files; each launcher ends with 0 and its game
-// started, or with -1 after the warning; no file is left beside it.
+// started, or with -1 after the warning; no file is left beside it. Each game reads
+// "kaz7.ini" once as it starts, while the other launcher may still be saving: it must
+// read one launcher's complete file, never be shut out nor see a part of one.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cases.h"
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
 #include "dialog_reading.h"
+#include "game_read.h"
 #include "launcher/launcher_texts.h"
 #include "random_player.h"
 #include "run_checks.h"
@@ -29,6 +33,14 @@ const char* const kOutcomeNames[kOutcomes] = {
     "both refused, kaz7.ini as it was",
     "LOST (a partial or mixed file, or not the saved one)",
     "not played (a launcher did not start)",
+};
+
+// What the games read as they started, over all rounds.
+struct GameReads {
+    int complete = 0;
+    int unreadable = 0;
+    int incomplete = 0;
+    int missing = 0;  // a started game with no record of its read
 };
 
 struct Launcher {
@@ -96,14 +108,80 @@ int GameStarts(const LauncherRun& run, int expected) {
     return starts;
 }
 
+// The folder where the stub games of a round record what they read, named to them through
+// the environment that the launchers pass on. Outside the game folder, which may take no
+// new files.
+class ReadsFolder {
+  public:
+    explicit ReadsFolder(const e2e::GameFolder& folder) : path_(folder.Elsewhere() + L"reads\\") {
+        ok_ = CreateDirectoryW(path_.c_str(), nullptr) &&
+              SetEnvironmentVariableW(e2e::kGameReadsVariable, path_.c_str());
+    }
+    ~ReadsFolder() { SetEnvironmentVariableW(e2e::kGameReadsVariable, nullptr); }
+    ReadsFolder(const ReadsFolder&) = delete;
+    ReadsFolder& operator=(const ReadsFolder&) = delete;
+
+    bool Ok() const { return ok_; }
+
+    // Every game's record, once the games have ended.
+    std::vector<std::string> Records() const {
+        std::vector<std::string> records;
+        for (const std::wstring& name : files::Names(path_)) {
+            std::string record;
+            records.push_back(files::ReadBytes(path_ + name, &record) ? record : std::string());
+        }
+        return records;
+    }
+
+  private:
+    std::wstring path_;
+    bool ok_ = false;
+};
+
+// Each game that started read one launcher's complete file.
+void CheckGameReads(const ReadsFolder& reads, const Launcher* launchers, int started,
+                    GameReads* counts) {
+    std::vector<std::string> saved;
+    for (int i = 0; i < 2; ++i) {
+        if (launchers[i].exit_code == 0) saved.push_back(launchers[i].file);
+    }
+    const std::vector<std::string> records = reads.Records();
+    for (const std::string& record : records) {
+        switch (e2e::JudgeGameRead(record, saved)) {
+            case e2e::GameRead::kComplete:
+                ++counts->complete;
+                break;
+            case e2e::GameRead::kUnreadable:
+                ++counts->unreadable;
+                CHECK(false, "a game could not read kaz7.ini: %s",
+                      check::Printable(record).c_str());
+                break;
+            case e2e::GameRead::kIncomplete:
+            case e2e::GameRead::kNoRecord:
+                ++counts->incomplete;
+                CHECK(false, "a game read no launcher's complete kaz7.ini: \"%s\"",
+                      check::Printable(record).c_str());
+                break;
+        }
+    }
+    const int recorded = static_cast<int>(records.size());
+    if (recorded < started) counts->missing += started - recorded;
+    CHECK(recorded == started, "%d games started, %d recorded their read", started, recorded);
+}
+
 Outcome Round(const Programs& programs, RandomPlayer& player, bool no_new_files,
-              int* overlapping_records) {
+              int* overlapping_records, GameReads* reads_seen) {
     const int failures_before = check::Failures();
     const bool has_old = player.Below(5) != 0;
     const std::string old_file = samples::PlayerFile();
     const unsigned draw_effect = has_old ? 0 : 1;
     LauncherRun run(programs, has_old ? &old_file : nullptr);
-    if (!run.Ready() || (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) return kNotPlayed;
+    if (!run.Ready()) return kNotPlayed;
+    const ReadsFolder reads(run.Folder());
+    if (!CHECK(reads.Ok(), "the games are asked for their reads") ||
+        (no_new_files && !run.TakeNoNewFiles()) || !run.Open()) {
+        return kNotPlayed;
+    }
     e2e::LauncherSession second;
     if (!CHECK(second.Start(run.ProgramPath(), run.Folder().Elsewhere()),
                "second started, error %lu", second.StartError()) ||
@@ -150,6 +228,8 @@ Outcome Round(const Programs& programs, RandomPlayer& player, bool no_new_files,
         CHECK_NUM(starts, saved);
     }
     second.WaitForChildren(kTimeoutMs);
+    run.Session().WaitForChildren(kTimeoutMs);
+    CheckGameReads(reads, launchers, saved, reads_seen);
     if (check::Failures() != failures_before) run.Keep();
     if (!kept) return kLost;
     return saved == 2 ? kBothSaved : saved == 1 ? kOneRefused : kBothRefused;
@@ -161,10 +241,11 @@ void TwoLaunchers(const Programs& programs, unsigned seed, int count, bool no_ne
     RandomPlayer player(seed);
     int outcomes[kOutcomes] = {};
     int overlapping_records = 0;
+    GameReads reads;
     for (int i = 0; i < count; ++i) {
         const check::Context context(check::Format("round %d", i));
         const int failures_before = check::Failures();
-        ++outcomes[Round(programs, player, no_new_files, &overlapping_records)];
+        ++outcomes[Round(programs, player, no_new_files, &overlapping_records, &reads)];
         if (check::Failures() != failures_before) std::printf("round %d: FAILED\n", i);
         std::fflush(stdout);
     }
@@ -173,6 +254,10 @@ void TwoLaunchers(const Programs& programs, unsigned seed, int count, bool no_ne
     for (int o = 0; o < kOutcomes; ++o) std::printf("  %5d %s\n", outcomes[o], kOutcomeNames[o]);
     std::printf("  %5d both games started, their records written over each other\n",
                 overlapping_records);
+    std::printf(
+        "  games started: %d read a complete kaz7.ini, %d could not read it, %d read a "
+        "part or a mix, %d left no record\n",
+        reads.complete, reads.unreadable, reads.incomplete, reads.missing);
     std::fflush(stdout);
 }
 

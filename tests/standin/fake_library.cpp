@@ -4,6 +4,8 @@
 
 #include "platform.h"
 
+#include "fake_process.h"
+
 namespace fake {
 
 namespace {
@@ -12,6 +14,16 @@ LibraryState g_library;
 
 // The one module the stand-in hands out, away from null and the small integers.
 const HMODULE kDinput8 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x6D400000));
+const HMODULE kShell32 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x7C900000));
+
+bool EndsWith(const std::u16string& text, const std::u16string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool Known(HMODULE module) {
+    return module == kDinput8 || module == kShell32;
+}
 
 }  // namespace
 
@@ -35,7 +47,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
     } else if (g_library.refuse_load) {
         SetLastError(ERROR_MOD_NOT_FOUND);
     } else {
-        result = fake::kDinput8;
+        result = fake::EndsWith(text, u"shell32.dll") ? fake::kShell32 : fake::kDinput8;
         ++g_library.loaded;
         if (g_library.on_load) g_library.on_load();
     }
@@ -54,13 +66,23 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) {
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     g_library.procedures.push_back(name ? name : "");
-    if (module != fake::kDinput8 || g_library.loaded == 0 || g_library.lacks_entry) return nullptr;
+    if (!fake::Known(module) || g_library.loaded == 0 || g_library.lacks_entry) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    if (module == fake::kShell32) {
+        if (!name || std::strcmp(name, "ShellExecuteExW") != 0) {
+            SetLastError(ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&fake::ShellExecuteExW));
+    }
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DirectInput8Create));
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
     ++g_library.frees;
-    if (module != fake::kDinput8 || g_library.loaded == 0) {
+    if (!fake::Known(module) || g_library.loaded == 0) {
         ++g_library.bad_frees;
         return FALSE;
     }

@@ -6,6 +6,7 @@
 
 #include "fake_code_page.h"
 #include "fake_kernel.h"
+#include "fake_library.h"
 
 namespace fake {
 
@@ -157,5 +158,31 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
     process_information->dwThreadId = 4243;
     g_process.started_handles.push_back(process_information->hProcess);
     g_process.started_handles.push_back(process_information->hThread);
+    return TRUE;
+}
+
+BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
+    ShellStartCall call;
+    call.size = info->cbSize;
+    call.mask = info->fMask;
+    call.has_window = info->hwnd != nullptr;
+    call.has_verb = info->lpVerb != nullptr;
+    call.verb = WideText(info->lpVerb);
+    call.file = WideText(info->lpFile);
+    call.has_parameters = info->lpParameters != nullptr;
+    call.has_directory = info->lpDirectory != nullptr;
+    call.directory = WideText(info->lpDirectory);
+    call.show = info->nShow;
+    call.libraries_loaded = library().loaded;
+    g_process.shell_starts.push_back(call);
+    if (g_process.shell_start_error != 0) {
+        SetLastError(g_process.shell_start_error);
+        return FALSE;
+    }
+    const std::string program = HostPath(call.file);
+    if (program.empty() || access(program.c_str(), F_OK) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
     return TRUE;
 }

@@ -28,6 +28,21 @@ struct CreateProcessWCall {
     std::string inherited_directory;
 };
 
+// One start through the shell's ShellExecuteExW.
+struct ShellStartCall {
+    DWORD size = 0;
+    ULONG mask = 0;
+    bool has_window = false;
+    bool has_verb = false;
+    std::u16string verb;
+    std::u16string file;
+    bool has_parameters = false;
+    bool has_directory = false;
+    std::u16string directory;
+    int show = 0;
+    int libraries_loaded = 0;  // loads not yet freed while the call ran
+};
+
 struct ProcessState {
     // What GetModuleFileNameW reports (in UTF-16, read as UTF-8 as host paths are); a
     // host path lets SetCurrentDirectoryW really go there, a Windows-style path makes it
@@ -40,6 +55,10 @@ struct ProcessState {
     int refused_starts = 0;
     DWORD create_process_error = ERROR_ACCESS_DENIED;
 
+    // The shell's start answers this error (0: it starts the program when the file it
+    // names exists on the host, as CreateProcessW does).
+    DWORD shell_start_error = 0;
+
     // SetCurrentDirectoryW and CreateProcessW turn their paths into UTF-8 host paths.
     // SetCurrentDirectoryW refuses with this error, even a folder that exists.
     bool fail_set_current_directory = false;
@@ -50,11 +69,15 @@ struct ProcessState {
     std::vector<std::u16string> wide_set_directory_calls;
     std::u16string wide_debug_output;
     std::vector<CreateProcessWCall> wide_create_process_calls;
+    std::vector<ShellStartCall> shell_starts;
     // Handles of started processes and threads; CloseHandle closes them like any other.
     std::vector<HANDLE> started_handles;
 };
 
 ProcessState& process();
 void reset_process();
+
+// shell32's start, as GetProcAddress hands it out from the shell's module.
+BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* info);
 
 }  // namespace fake

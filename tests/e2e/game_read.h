@@ -1,0 +1,32 @@
+// What the stub game read of "kaz7.ini" as it started, and whether that was a settings file
+// a launcher saved whole. The game opens the file once, as a game does with the C runtime
+// (reading, sharing reading and writing), and never tries again: a moment in which a save
+// shuts readers out, or shows them half a file, is a game started with the wrong settings.
+// Plain functions on bytes, so that their rows can be tested anywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The environment variable that asks the stub game for its record: the folder (with its
+// closing "\") where it writes "<process id>.txt".
+constexpr wchar_t kGameReadsVariable[] = L"KAZ7_STUB_READS";
+
+// The record of a read: the bytes, or the system's error when the file could not be read.
+std::string ReadRecord(const std::string& bytes);
+std::string UnreadableRecord(std::uint32_t error);
+
+enum class GameRead {
+    kComplete,    // exactly one of the files a launcher saved
+    kUnreadable,  // the open or the read refused
+    kIncomplete,  // empty, cut short, mixed, or a file no launcher saved
+    kNoRecord,    // no record, or one that isn't a record
+};
+
+// Judges one record against the files the launchers saved.
+GameRead JudgeGameRead(const std::string& record, const std::vector<std::string>& saved);
+
+}  // namespace e2e
