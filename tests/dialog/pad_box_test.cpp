@@ -195,26 +195,31 @@ TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
         const char* name;
         std::function<void(PadBoxTest*)> act;
         bool reading;
+        bool noticed;  // the dialog is told at once; otherwise it sees it on the next tick
     };
     const Step steps[] = {
-        {"opened, no focus", [](PadBoxTest*) {}, false},
-        {"Joystick1's A box", [](PadBoxTest* t) { t->Focus(IDC_PAD1_A); }, true},
-        {"the Sound switch", [](PadBoxTest* t) { t->Focus(IDC_SOUND); }, false},
-        {"Joystick2's START box", [](PadBoxTest* t) { t->Focus(IDC_PAD2_START); }, true},
-        {"another program", [](PadBoxTest* t) { fake::Activate(t->Dialog(), false); }, false},
-        {"back to the dialog", [](PadBoxTest* t) { fake::Activate(t->Dialog(), true); }, true},
+        {"opened, no focus", [](PadBoxTest*) {}, false, true},
+        {"Joystick1's A box", [](PadBoxTest* t) { t->Focus(IDC_PAD1_A); }, true, true},
+        {"the Sound switch", [](PadBoxTest* t) { t->Focus(IDC_SOUND); }, false, true},
+        {"Joystick2's START box", [](PadBoxTest* t) { t->Focus(IDC_PAD2_START); }, true, true},
+        {"another program", [](PadBoxTest* t) { fake::Activate(t->Dialog(), false); }, false, true},
+        {"back to the dialog", [](PadBoxTest* t) { fake::Activate(t->Dialog(), true); }, true,
+         true},
         // A focus change whose notice never came is seen on the next tick.
         {"focus moved unnoticed",
          [](PadBoxTest* t) { fake::user().focus = fake::Control(t->Dialog(), IDC_SOUND)->handle; },
-         false},
-        {"Joystick1's X box", [](PadBoxTest* t) { t->Focus(IDC_PAD1_X); }, true},
-        {"the dialog inactive unnoticed", [](PadBoxTest*) { fake::user().active = nullptr; },
+         false, false},
+        {"Joystick1's X box", [](PadBoxTest* t) { t->Focus(IDC_PAD1_X); }, true, true},
+        {"the dialog inactive unnoticed", [](PadBoxTest*) { fake::user().active = nullptr; }, false,
          false},
     };
     Open();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.act(this);
+        if (s.noticed) {
+            EXPECT_EQ(Reading(), s.reading) << "at once";
+        }
         Ticks(1);  // a tick of a timer killed meanwhile sends nothing
         const int reads = fake::CountCalls(fake::DiCall::GetDeviceState);
         Ticks(2);
