@@ -186,6 +186,10 @@ INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     }
 }
 
+bool ControllersBeingOpened() {
+    return g_opening.Running();
+}
+
 void ReleaseControllersAfterDialog(DWORD wait_ms) {
     if (g_opening.Settle(wait_ms)) g_input.Release();
 }
