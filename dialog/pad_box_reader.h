@@ -9,8 +9,8 @@
 #include "input/mox_di_input.h"
 
 constexpr UINT_PTR kPadTimer = 1;
-// The shortest period Windows keeps (its clock makes it some 16 ms): a short tap of a
-// button is down for several readings, so none is missed.
+// The shortest period Windows keeps (its clock may stretch it to some 16 ms), so that even
+// a quick tap of a button is down at one reading at least.
 constexpr UINT kPadReadPeriodMs = 10;
 
 class PadBoxReader {
