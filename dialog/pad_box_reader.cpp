@@ -19,11 +19,12 @@ void PadBoxReader::Follow(HWND dialog, bool active, int focused_control, MoxDiIn
     pad_ = pad;
     box_ = focused_control;
     dialog_ = dialog;
-    TakeReading(dialog, true);
+    read_since_focus_ = false;
+    TakeReading(dialog);
 }
 
 void PadBoxReader::Read(HWND dialog) {
-    if (pad_ != nullptr && dialog == dialog_) TakeReading(dialog, false);
+    if (pad_ != nullptr && dialog == dialog_) TakeReading(dialog);
 }
 
 void PadBoxReader::Stop(HWND dialog) {
@@ -34,9 +35,13 @@ void PadBoxReader::Stop(HWND dialog) {
     dialog_ = nullptr;
 }
 
-void PadBoxReader::TakeReading(HWND dialog, bool first_reading) {
+void PadBoxReader::TakeReading(HWND dialog) {
     pad_->Update();
-    const int number = NumberToFill(pad_->pressed, first_reading);
+    // Until the device itself has been read once since the focus came (a controller lost
+    // while the dialog was inactive is only asked back by the first update), what is down
+    // is learnt, not taken.
+    const int number = NumberToFill(pad_->pressed, !read_since_focus_);
+    if (pad_->state_read) read_since_focus_ = true;
     if (number == 0) return;
     char text[4];
     snprintf(text, sizeof text, "%d", number);

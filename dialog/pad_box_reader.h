@@ -28,9 +28,10 @@ class PadBoxReader {
     void Stop(HWND dialog);
 
   private:
-    void TakeReading(HWND dialog, bool first_reading);
+    void TakeReading(HWND dialog);
 
     MoxDiJoy* pad_ = nullptr;  // null while nothing is read
     int box_ = 0;
     HWND dialog_ = nullptr;
+    bool read_since_focus_ = false;
 };

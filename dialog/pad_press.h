@@ -18,6 +18,7 @@ int ControllerOfBox(int control_id);
 int ControllerToRead(bool dialog_active, int focused_control, int usable);
 
 // The number (1 to 16) a reading puts into the box: that of the lowest button newly
-// pressed. The first reading since the focus came to the box only learns what is held, so a
-// button already down then is never taken; directions are not buttons. 0: nothing to put.
+// pressed. The first reading since the focus came to the box (until the device itself was
+// read) only learns what is held, so a button already down then is never taken; directions
+// are not buttons. 0: nothing to put.
 int NumberToFill(const BYTE (&pressed)[kLogicalButtons], bool first_reading);

@@ -188,6 +188,28 @@ TEST_F(PadBoxTest, AButtonHeldWhenTheFocusCameCountsOnlyOnceLetGo) {
     }
 }
 
+// Back from another program with a button held: the controller, lost meanwhile, is only
+// asked back by the first reading, which keeps the reading from before; the button is still
+// one that was down when the focus came.
+TEST_F(PadBoxTest, AButtonHeldWhileTheDialogWasInactiveIsNotAPress) {
+    Open();
+    SetText(IDC_PAD1_X, "9");
+    Focus(IDC_PAD1_X);
+    Ticks(2);
+    fake::Activate(dialog, false);
+    Down(0, 6);
+    fake::Fail(fake::DiCall::Poll, 0, DIERR_NOTACQUIRED);
+    fake::Activate(dialog, true);
+    ASSERT_TRUE(Reading());
+    Ticks(3);
+    EXPECT_EQ(Text(IDC_PAD1_X), "9");
+    Up(0, 6);
+    Ticks(1);
+    Down(0, 6);
+    Ticks(1);
+    EXPECT_EQ(Text(IDC_PAD1_X), "7");
+}
+
 // The controllers are read on the timer only while a button-number box has the focus and
 // the dialog is active; every other moment the timer is killed and nothing is read.
 TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
