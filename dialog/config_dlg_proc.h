@@ -6,3 +6,15 @@
 #include "platform.h"
 
 INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The controllers' opening is under way: its thread holds them, as far as the dialog's
+// thread has seen (they become the dialog's when it handles the opening's notice).
+bool ControllersBeingOpened();
+
+// After the dialog has closed: lets the controllers go once their opening has ended,
+// waiting for it at most `wait_ms`. An opening that never ends (DirectInput stuck in the
+// system) keeps them, and the process's end takes them.
+void ReleaseControllersAfterDialog(DWORD wait_ms);
+
+// How long the launcher waits for an opening still under way when the dialog closed.
+constexpr DWORD kControllersWaitAfterDialogMs = 3000;

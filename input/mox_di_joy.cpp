@@ -69,7 +69,8 @@ int MoxDiJoy::InitJoystick(HWND window) {
 
 void MoxDiJoy::Update() {
     if (!device) return;
-    if (FAILED(device->Poll())) {
+    state_read = SUCCEEDED(device->Poll());
+    if (!state_read) {
         // Keep the previous reading; the device may be back by the next update.
         device->Acquire();
     } else {

@@ -20,6 +20,9 @@ class MoxDiJoy : public MoxDiBase {
     void Update() override;
 
     DIJOYSTATE state = {};
+    // The last Update read the device; false when it kept the previous reading (the device
+    // was lost, e.g. while the window was inactive, and has only been asked back).
+    bool state_read = false;
 };
 
 // The logical buttons a reading holds down: the first 16 of its buttons (any nonzero byte),

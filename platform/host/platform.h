@@ -8,5 +8,6 @@
 #include "win_library.h"
 #include "win_process.h"
 #include "win_shell.h"
+#include "win_thread.h"
 #include "win_types.h"
 #include "win_user.h"

@@ -1,7 +1,7 @@
 // Runs the real dialog procedure on the running system: the title, the device boxes'
 // open height and z-order, the unchanged tab order, the centring, the controllers opened
-// only once the dialog is shown and drawn, never after a close that came first, and
-// given back on the way out.
+// only once the dialog is shown and drawn (on a thread of their own, handed to the dialog
+// when it ends), never after a close that came first, and given back on the way out.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -78,8 +78,19 @@ void RunMessages() {
     }
 }
 
-void CheckControllersOpenedOnceDrawn(HWND dialog) {
+// The dialog's loop until the controllers' opening, on its own thread, has handed them over.
+void RunMessagesUntilOpened() {
     RunMessages();
+    const DWORD start = GetTickCount();
+    while (ControllersBeingOpened() && GetTickCount() - start < 10000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        RunMessages();
+    }
+    CHECK(!ControllersBeingOpened(), "the controllers' opening never ended");
+}
+
+void CheckControllersOpenedOnceDrawn(HWND dialog) {
+    RunMessagesUntilOpened();
     CHECK(IsWindowVisible(dialog), "dialog shown before the controllers were opened");
     CHECK(!GetUpdateRect(dialog, nullptr, FALSE), "dialog left unpainted");
     CHECK(g_input.di != nullptr && g_input.library != nullptr, "DirectInput not opened");
@@ -102,6 +113,8 @@ int main() {
             if (!close_at_once) CheckControllersOpenedOnceDrawn(dialog);
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
             RunMessages();  // a close that came first leaves nothing to open afterwards
+            // What the launcher does after the dialog.
+            ReleaseControllersAfterDialog(kControllersWaitAfterDialogMs);
             CHECK(g_input.di == nullptr && g_input.library == nullptr,
                   "command %d%s: DirectInput kept", command, close_at_once ? " at once" : "");
             CHECK(g_launch == (command == IDOK), "command %d: launch flag %ld", command,
