@@ -307,36 +307,45 @@ struct PressCase {
     int pad;                  // the controller whose reads show the script was played; 0: none
     const wchar_t* expected;  // the box's text afterwards
     bool dialog_active;
+    const char* saved;       // the settings file's line after a start; null: closed by Esc
+    const char* first_seen;  // what the first read of `pad` must have seen; null: anything
 };
 
-// Every box starts at "16", which no press here gives.
+// Every box starts at "16", which no press here gives. Columns: the case; controllers,
+// failing call, presses; the box in focus; the controller whose reads show the presses
+// were played (0: nothing may be read); the box's text afterwards; the dialog active; the
+// line the settings file then holds (closed by the start button), or none (Esc); what the
+// first read of that controller saw.
+const wchar_t kKept[] = L"16";
+// clang-format off
 const PressCase kPresses[] = {
     // Each box takes its own controller's press.
-    {"Joystick1 A from controller 1", {2, "", "1.b5@0-100"}, IDC_PAD1_A, 1, L"6", true},
-    {"Joystick1 B from controller 1", {2, "", "1.b0@0-100"}, IDC_PAD1_B, 1, L"1", true},
-    {"Joystick1 X from controller 1", {2, "", "1.b9@0-100"}, IDC_PAD1_X, 1, L"10", true},
-    {"Joystick1 START from controller 1", {2, "", "1.b14@0-100"}, IDC_PAD1_START, 1, L"15", true},
-    {"Joystick2 A from controller 2", {2, "", "2.b3@0-100"}, IDC_PAD2_A, 2, L"4", true},
-    {"Joystick2 B from controller 2", {2, "", "2.b11@0-100"}, IDC_PAD2_B, 2, L"12", true},
-    {"Joystick2 X from controller 2", {2, "", "2.b7@0-100"}, IDC_PAD2_X, 2, L"8", true},
-    {"Joystick2 START from controller 2", {2, "", "2.b1@0-100"}, IDC_PAD2_START, 2, L"2", true},
-    {"a short tap", {1, "", "1.b2@0-50"}, IDC_PAD1_A, 1, L"3", true},
-    {"the later of two presses", {1, "", "1.b2@0-100 1.b6@400-500"}, IDC_PAD1_B, 1, L"7", true},
-    {"both controllers at once", {2, "", "1.b4@0-100 2.b8@0-100"}, IDC_PAD2_X, 2, L"9", true},
+    {"Joystick1 A from controller 1",     {2, "", "1.b5@0-100"},  IDC_PAD1_A,     1, L"6",  true, "PAD1_A=6\r\n", nullptr},
+    {"Joystick1 B from controller 1",     {2, "", "1.b0@0-100"},  IDC_PAD1_B,     1, L"1",  true, nullptr, nullptr},
+    {"Joystick1 X from controller 1",     {2, "", "1.b9@0-100"},  IDC_PAD1_X,     1, L"10", true, nullptr, nullptr},
+    {"Joystick1 START from controller 1", {2, "", "1.b14@0-100"}, IDC_PAD1_START, 1, L"15", true, nullptr, nullptr},
+    {"Joystick2 A from controller 2",     {2, "", "2.b3@0-100"},  IDC_PAD2_A,     2, L"4",  true, nullptr, nullptr},
+    {"Joystick2 B from controller 2",     {2, "", "2.b11@0-100"}, IDC_PAD2_B,     2, L"12", true, nullptr, nullptr},
+    {"Joystick2 X from controller 2",     {2, "", "2.b7@0-100"},  IDC_PAD2_X,     2, L"8",  true, nullptr, nullptr},
+    {"Joystick2 START from controller 2", {2, "", "2.b1@0-100"},  IDC_PAD2_START, 2, L"2",  true, "PAD2_START=2\r\n", nullptr},
+    {"a short tap",                       {1, "", "1.b2@0-50"},   IDC_PAD1_A,     1, L"3",  true, nullptr, nullptr},
+    {"the later of two presses",          {1, "", "1.b2@0-100 1.b6@400-500"}, IDC_PAD1_B, 1, L"7", true, nullptr, nullptr},
+    {"both controllers at once",          {2, "", "1.b4@0-100 2.b8@0-100"},   IDC_PAD2_X, 2, L"9", true, nullptr, nullptr},
     // What must change nothing.
-    {"the other controller, Joystick1's box", {2, "", "2.b5@0-100"}, IDC_PAD1_A, 1, L"16", true},
-    {"the other controller, Joystick2's box", {2, "", "1.b5@0-100"}, IDC_PAD2_A, 2, L"16", true},
-    {"Joystick2's box with one controller", {1, "", "1.b5@0-100"}, IDC_PAD2_B, 0, L"16", true},
-    {"button 17", {1, "", "1.b16@0-100"}, IDC_PAD1_A, 1, L"16", true},
-    {"button 32", {1, "", "1.b31@0-100"}, IDC_PAD1_X, 1, L"16", true},
-    {"up", {1, "", "1.pov0@0-100"}, IDC_PAD1_A, 1, L"16", true},
-    {"right", {1, "", "1.pov9000@0-100"}, IDC_PAD1_A, 1, L"16", true},
-    {"down and left", {1, "", "1.pov22500@0-100"}, IDC_PAD1_START, 1, L"16", true},
-    {"held when the focus came", {1, "", "1.b5@0-4000", false}, IDC_PAD1_A, 1, L"16", true},
-    {"no controller", {0, "", ""}, IDC_PAD1_A, 0, L"16", true},
-    {"state can't be read", {1, "state", "1.b5@0-100"}, IDC_PAD1_A, 0, L"16", true},
-    {"dialog not active", {1, "", "1.b5@0-100"}, IDC_PAD1_A, 0, L"16", false},
+    {"the other controller, Joystick1's box", {2, "", "2.b5@0-100"}, IDC_PAD1_A, 1, kKept, true, "PAD1_A=16\r\n", nullptr},
+    {"the other controller, Joystick2's box", {2, "", "1.b5@0-100"}, IDC_PAD2_A, 2, kKept, true, nullptr, nullptr},
+    {"Joystick2's box with one controller",   {1, "", "1.b5@0-100"}, IDC_PAD2_B, 0, kKept, true, nullptr, nullptr},
+    {"button 17",                 {1, "", "1.b16@0-100"},      IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
+    {"button 32",                 {1, "", "1.b31@0-100"},      IDC_PAD1_X,     1, kKept, true, nullptr, nullptr},
+    {"up",                        {1, "", "1.pov0@0-100"},     IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
+    {"right",                     {1, "", "1.pov9000@0-100"},  IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
+    {"down and left",             {1, "", "1.pov22500@0-100"}, IDC_PAD1_START, 1, kKept, true, nullptr, nullptr},
+    {"held when the focus came",  {1, "", "1.b5@0-4000", false}, IDC_PAD1_A,   1, kKept, true, nullptr, "seen 1 b5 down"},
+    {"no controller",             {0, "", ""},                 IDC_PAD1_A,     0, kKept, true, nullptr, nullptr},
+    {"state can't be read",       {1, "state", "1.b5@0-100"},  IDC_PAD1_A,     0, kKept, true, nullptr, nullptr},
+    {"dialog not active",         {1, "", "1.b5@0-100"},       IDC_PAD1_A,     0, kKept, false, nullptr, nullptr},
 };
+// clang-format on
 
 // A window of the driver's own, made the foreground window, so that the dialog isn't.
 class OtherWindow {
@@ -371,7 +380,7 @@ void Presses(const std::wstring& folder) {
         run.WaitFor(c.script.pads ? "enumerated" : "created", 30000);
         for (int id : {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START, IDC_PAD2_A, IDC_PAD2_B,
                        IDC_PAD2_X, IDC_PAD2_START}) {
-            run.session.SetText(id, L"16");
+            run.session.SetText(id, kKept);
         }
         SetForegroundWindow(dialog);
         FocusControl(dialog, c.box);
@@ -398,7 +407,7 @@ void Presses(const std::wstring& folder) {
         // A read the launcher is still handling is done by the time it answers.
         CHECK(run.session.DialogOpen(), "dialog answering");
         CHECK_WIDE(run.session.Text(c.box), c.expected);
-        if (wcscmp(c.expected, L"16") != 0) {
+        if (wcscmp(c.expected, kKept) != 0) {
             DWORD start = 0, end = 0;
             SendDlgItemMessageW(dialog, c.box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                                 reinterpret_cast<LPARAM>(&end));
@@ -407,15 +416,16 @@ void Presses(const std::wstring& folder) {
         }
         for (int id : {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START, IDC_PAD2_A, IDC_PAD2_B,
                        IDC_PAD2_X, IDC_PAD2_START}) {
-            if (id != c.box) CHECK_WIDE(run.session.Text(id), L"16");
+            if (id != c.box) CHECK_WIDE(run.session.Text(id), kKept);
         }
         const std::vector<std::string> events = run.Events();
-        if (strstr(c.name, "held") != nullptr) {
-            bool held_at_first = false;
+        if (c.first_seen != nullptr) {
+            const std::string first = "first-read " + std::to_string(c.pad);
+            bool seen = false;
             for (size_t i = 0; i + 1 < events.size(); ++i) {
-                if (events[i] == "first-read 1") held_at_first = events[i + 1] == "seen 1 b5 down";
+                if (events[i] == first) seen = events[i + 1] == c.first_seen;
             }
-            CHECK(held_at_first, "the button was down at the first read: %s",
+            CHECK(seen, "\"%s\" at the first read: %s", c.first_seen,
                   dinput8::Joined(events).c_str());
         }
         if (!c.dialog_active) {
@@ -423,9 +433,15 @@ void Presses(const std::wstring& folder) {
                   dinput8::Joined(events).c_str());
         }
         other.reset();
-        run.Close(Route::Escape);
+        run.Close(c.saved ? Route::Start : Route::Escape);
         DWORD code = 1;
         CHECK(run.session.WaitForExit(30000, &code) && code == 0, "ended with 0");
+        if (c.saved != nullptr) {
+            std::string file;
+            files::ReadBytes(folder + L"\\kaz7.ini", &file);
+            CHECK(file.find(c.saved) != std::string::npos, "the settings file holds %s",
+                  check::Printable(c.saved).c_str());
+        }
         std::vector<int> created;
         for (int k = 1; k <= c.script.pads && k <= 4; ++k) created.push_back(k);
         CheckReleased(run.Events(), created, true);
