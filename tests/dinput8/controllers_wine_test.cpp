@@ -377,7 +377,12 @@ void Presses(const std::wstring& folder) {
         if (!CHECK(run.Started(), "dialog shown")) continue;
         HWND dialog = run.session.Dialog();
         // The controllers usable: the opening over.
-        run.WaitFor(c.script.pads ? "enumerated" : "created", 30000);
+        std::vector<int> created;
+        for (int k = 1; k <= c.script.pads && k <= 4; ++k) created.push_back(k);
+        for (int waited = 0; waited < 30000 && !Configured(run.Events(), c.script, created);
+             waited += 20) {
+            Sleep(20);
+        }
         for (int id : {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START, IDC_PAD2_A, IDC_PAD2_B,
                        IDC_PAD2_X, IDC_PAD2_START}) {
             run.session.SetText(id, kKept);
@@ -392,6 +397,11 @@ void Presses(const std::wstring& folder) {
             other.reset(new OtherWindow);
             CHECK(GetForegroundWindow() == other->Window(), "another window in front");
             CHECK(ThreadInfo(dialog).hwndActive != dialog, "dialog no longer active");
+        }
+        // The presses start once the box's controller is being read.
+        if (c.pad) {
+            CHECK(run.WaitFor("reading " + std::to_string(c.pad), 10000),
+                  "the box's controller read once it has the focus");
         }
         run.StartClock();
         if (c.pad) {
@@ -442,8 +452,6 @@ void Presses(const std::wstring& folder) {
             CHECK(file.find(c.saved) != std::string::npos, "the settings file holds %s",
                   check::Printable(c.saved).c_str());
         }
-        std::vector<int> created;
-        for (int k = 1; k <= c.script.pads && k <= 4; ++k) created.push_back(k);
         CheckReleased(run.Events(), created, true);
     }
 }

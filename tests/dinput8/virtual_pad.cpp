@@ -187,6 +187,10 @@ HRESULT VirtualPad::GetDeviceState(DWORD size, LPVOID data) {
     }
     if (!acquired_) return DIERR_NOTACQUIRED;
     if (Fails(script_, Fault::State, number_)) return DIERR_INPUTLOST;
+    if (!reading_) {
+        reading_ = true;
+        Log("reading %d", number_);
+    }
     DWORD ms = 0;
     DIJOYSTATE now;
     if (ScriptTime(&ms)) {

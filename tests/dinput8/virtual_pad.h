@@ -1,6 +1,11 @@
 // One scripted game controller of the test DirectInput: the device calls the launcher
 // makes are answered as a joystick would answer them and recorded in the log as
-// "<event> <controller number> ..."; the rest return E_NOTIMPL.
+// "<event> <controller number> ...": format (joystick or other), cooperative (window,
+// flags), objects (filter), range (axis, minimum, maximum; or refused, or malformed),
+// acquired, unacquired, reading (the first state read), first-read (the first once the
+// presses' clock runs), seen (a button or the hat that changed between two reads),
+// script-end (the first read after the last press) and released (with the counts of polls,
+// state reads and acquires). The rest return E_NOTIMPL.
 #pragma once
 
 #include "pad_script.h"
@@ -70,6 +75,7 @@ class VirtualPad final : public IDirectInputDevice8A {
     bool acquired_ = false;
     bool clock_started_ = false;
     DWORD clock_start_ = 0;
+    bool reading_ = false;
     bool read_once_ = false;
     bool script_end_seen_ = false;
     DIJOYSTATE last_ = {};
