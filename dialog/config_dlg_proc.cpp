@@ -1,7 +1,10 @@
 #include "dialog/config_dlg_proc.h"
 
 #include "dialog/center_rect_on_screen.h"
+#include "dialog/controller_opening.h"
 #include "dialog/dialog_texts.h"
+#include "dialog/pad_box_reader.h"
+#include "dialog/pad_press.h"
 #include "dialog/process_globals.h"
 #include "dialog/settings_controls.h"
 #include "dialog/show_text.h"
@@ -19,9 +22,34 @@ constexpr int kDroppedComboHeight = 100;
 // screen, since their enumeration can keep the thread busy for seconds on some systems.
 constexpr UINT kOpenControllers = WM_APP;
 
+// Posted by the opening as its last step: the controllers are about to be the dialog's.
+constexpr UINT kControllersOpened = WM_APP + 1;
+// The opening has nothing left to do but end once it has posted; the wait is a bound only.
+constexpr DWORD kHandOverWaitMs = 1000;
+
 // The dialog whose controllers are still to be opened; null once they are, or once the
 // dialog has closed, so that a close before the open leaves nothing to open afterwards.
 HWND g_controllers_pending = nullptr;
+ControllerOpening g_opening;
+PadBoxReader g_pad_reader;
+
+// The controllers while this thread holds them; null while they are being opened.
+MoxDiInput* UsableControllers() {
+    return g_opening.Running() ? nullptr : &g_input;
+}
+
+// The dialog's control that has the keyboard focus; 0 when the focus is elsewhere.
+int FocusedControl(HWND dialog) {
+    HWND focus = GetFocus();
+    if (focus == nullptr) return 0;
+    const int id = GetDlgCtrlID(focus);
+    return GetDlgItem(dialog, id) == focus ? id : 0;
+}
+
+void FollowFocus(HWND dialog) {
+    g_pad_reader.Follow(dialog, GetActiveWindow() == dialog, FocusedControl(dialog),
+                        UsableControllers());
+}
 
 void PrepareDeviceBox(HWND dialog, int id) {
     for (int i = 0; i < kDeviceNameCount; ++i) {
@@ -36,10 +64,13 @@ void PrepareDeviceBox(HWND dialog, int id) {
     SetWindowPos(box, nullptr, 0, 0, rect.right - rect.left, kDroppedComboHeight, SWP_NOMOVE);
 }
 
-// Every way out of the dialog passes here, so the controllers are always let go.
+// Every way out of the dialog passes here, so the controllers are always let go: here,
+// or, while their opening still holds them, by ReleaseControllersAfterDialog once it ends.
+// The dialog closes at once either way.
 INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
     g_controllers_pending = nullptr;
-    g_input.Release();
+    g_pad_reader.Stop(dialog);
+    if (g_opening.Settle(0)) g_input.Release();
     EndDialog(dialog, result);
     return TRUE;
 }
@@ -65,9 +96,34 @@ INT_PTR OnOpenControllers(HWND dialog) {
     g_controllers_pending = nullptr;
     if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // The dialog works the same without any controller, so a failure is of no concern.
-    g_input.Init(g_instance, dialog, 1);
+    g_opening.Start(&g_input, g_instance, dialog, kControllersOpened);
     return TRUE;
+}
+
+// The controllers become the dialog's, and a box that has the focus already listens.
+INT_PTR OnControllersOpened(HWND dialog) {
+    if (g_opening.Settle(kHandOverWaitMs)) FollowFocus(dialog);
+    return TRUE;
+}
+
+INT_PTR OnTimer(HWND dialog, UINT_PTR timer) {
+    if (timer != kPadTimer) return FALSE;
+    // Focus and activation are looked at again each time, so no missed notice keeps a
+    // controller read.
+    FollowFocus(dialog);
+    g_pad_reader.Read(dialog);
+    return TRUE;
+}
+
+// A button-number box's focus notices. The box losing the focus stops the reading; the
+// next one taking it, if any, starts it again for its own controller.
+INT_PTR OnBoxNotice(HWND dialog, int id, int code) {
+    if (code == EN_SETFOCUS) {
+        g_pad_reader.Follow(dialog, GetActiveWindow() == dialog, id, UsableControllers());
+    } else if (code == EN_KILLFOCUS) {
+        g_pad_reader.Stop(dialog);
+    }
+    return FALSE;
 }
 
 INT_PTR OnStart(HWND dialog) {
@@ -85,7 +141,8 @@ INT_PTR OnStart(HWND dialog) {
     return CloseDialog(dialog, IDOK);
 }
 
-INT_PTR OnCommand(HWND dialog, int id) {
+INT_PTR OnCommand(HWND dialog, int id, int code) {
+    if (ControllerOfBox(id) != kNoController) return OnBoxNotice(dialog, id, code);
     switch (id) {
         case IDOK:
             return OnStart(dialog);
@@ -112,10 +169,23 @@ INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         case WM_INITDIALOG:
             return OnInitDialog(dialog);
         case WM_COMMAND:
-            return OnCommand(dialog, LOWORD(wparam));
+            return OnCommand(dialog, LOWORD(wparam), HIWORD(wparam));
+        case WM_ACTIVATE:
+            // Left to the dialog manager as well, which moves the focus.
+            g_pad_reader.Follow(dialog, LOWORD(wparam) != WA_INACTIVE, FocusedControl(dialog),
+                                UsableControllers());
+            return FALSE;
+        case WM_TIMER:
+            return OnTimer(dialog, wparam);
         case kOpenControllers:
             return OnOpenControllers(dialog);
+        case kControllersOpened:
+            return OnControllersOpened(dialog);
         default:
             return FALSE;
     }
+}
+
+void ReleaseControllersAfterDialog(DWORD wait_ms) {
+    if (g_opening.Settle(wait_ms)) g_input.Release();
 }

@@ -27,6 +27,20 @@ void ClearUnusedJoystickButtons(MoxIni& ini) {
         for (int row : rows) ini.PAD_BUTTON[row][device] = 0;
     }
 }
+
+// The launcher's exit code: 0 once the settings are saved and the game started.
+int SaveAndStartGame(const WCHAR* folder) {
+    ClearUnusedJoystickButtons(g_ini);
+    if (g_ini.SaveIni(kIniFile) != 0) {
+        ShowWarning(nullptr, kCannotWriteSettings);
+        return -1;
+    }
+    if (!StartGame(folder)) {
+        ShowWarning(nullptr, kCannotStartGame);
+        return -1;
+    }
+    return 0;
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -58,16 +72,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_launch = 0;
     // A Unicode dialog shows its template's Japanese texts on a system of any language.
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_CONFIG), nullptr, ConfigDlgProc, 0);
-    if (g_launch == 0) return 0;
-
-    ClearUnusedJoystickButtons(g_ini);
-    if (g_ini.SaveIni(kIniFile) != 0) {
-        ShowWarning(nullptr, kCannotWriteSettings);
-        return -1;
-    }
-    if (!StartGame(folder.Path())) {
-        ShowWarning(nullptr, kCannotStartGame);
-        return -1;
-    }
-    return 0;
+    const int result = g_launch == 0 ? 0 : SaveAndStartGame(folder.Path());
+    // Controllers still being opened when the dialog closed are let go once they are; the
+    // game is already on its way, and a DirectInput that never returns keeps no launcher.
+    ReleaseControllersAfterDialog(kControllersWaitAfterDialogMs);
+    return result;
 }

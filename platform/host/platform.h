@@ -7,5 +7,6 @@
 #include "win_kernel.h"
 #include "win_library.h"
 #include "win_process.h"
+#include "win_thread.h"
 #include "win_types.h"
 #include "win_user.h"

@@ -6,6 +6,7 @@
 #include "win_types.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 struct HRGN__;
 typedef HRGN__* HRGN;
 
@@ -18,6 +19,8 @@ typedef HRGN__* HRGN;
 #define WM_CLOSE 0x0010
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
+#define WM_TIMER 0x0113
+#define WM_ACTIVATE 0x0006
 #define WM_PAINT 0x000F
 #define WM_APP 0x8000
 
@@ -27,6 +30,17 @@ typedef HRGN__* HRGN;
 #define RDW_INVALIDATE 0x0001u
 #define RDW_ALLCHILDREN 0x0080u
 #define RDW_UPDATENOW 0x0100u
+
+// Activation (the low word of WM_ACTIVATE's word parameter)
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// Edit boxes
+#define EM_SETSEL 0x00B1
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
 
 // Buttons
 #define BN_CLICKED 0
@@ -91,6 +105,14 @@ int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI IsWindowVisible(HWND window);
 BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+
+// Timers: WM_TIMER to the window every `period` milliseconds until KillTimer.
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure);
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
+
+// The keyboard focus and the active window, of the calling thread.
+HWND WINAPI GetFocus();
+HWND WINAPI GetActiveWindow();
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

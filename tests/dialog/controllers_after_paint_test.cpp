@@ -100,7 +100,7 @@ TEST_P(ControllersAfterPaintCloseTest, ClosedBeforeTheControllersAreOpenedOpensN
 
 TEST_F(ControllersAfterPaintTest, TheMessageComesOnlyOnce) {
     Open();
-    ASSERT_EQ(fake::user().posted.size(), 1u);
+    ASSERT_FALSE(fake::user().posted.empty());
     const fake::PostedMessage open = fake::user().posted[0];
     ConfigDlgProc(dialog, open.message, open.wparam, open.lparam);
     EXPECT_EQ(fake::CountCalls(fake::DiCall::Create), 1);

@@ -14,6 +14,7 @@
 #include "dialog/process_globals.h"
 #include "fake_dinput.h"
 #include "fake_library.h"
+#include "fake_thread.h"
 #include "fake_user.h"
 #include "input/mox_di_input.h"
 #include "resources/resource_ids.h"
@@ -35,6 +36,7 @@ class DialogTest : public ::testing::Test {
         fake::reset_user();
         fake::reset_dinput();
         fake::reset_library();
+        fake::reset_threads();
         fake::AttachJoystick(2);
         fake::AttachJoystick(2);
         memset(&g_ini, 0, sizeof g_ini);
@@ -46,7 +48,11 @@ class DialogTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        g_input.Release();  // for tests that leave the dialog open
+        // For tests that leave the dialog open, or its controllers' opening under way.
+        if (!Ended()) Press(IDCANCEL);
+        fake::RunHeldThreads();
+        ReleaseControllersAfterDialog(0);
+        EXPECT_EQ(fake::ThreadHandlesOpen(), 0);
         EXPECT_EQ(fake::dinput().objects_live, 0);
         EXPECT_EQ(fake::dinput().over_releases, 0);
         EXPECT_EQ(fake::dinput().calls_after_release, 0);
@@ -55,6 +61,7 @@ class DialogTest : public ::testing::Test {
         fake::reset_dinput();
         fake::reset_library();
         fake::reset_user();
+        fake::reset_threads();
         g_instance = nullptr;
         g_launch = 0;
     }

@@ -17,8 +17,11 @@
 
 #include "dialog/config_dlg_proc.h"
 #include "fake_code_page.h"
+#include "fake_dinput.h"
 #include "fake_kernel.h"
+#include "fake_library.h"
 #include "fake_process.h"
+#include "fake_thread.h"
 #include "fake_user.h"
 #include "launcher/launcher_texts.h"
 #include "resources/resource_ids.h"
@@ -422,6 +425,74 @@ TEST_F(WinMainTest, StopsWhenItCannotSettleInItsOwnFolder) {
         EXPECT_EQ(ReadFile(elsewhere_ + "kaz7.ini", &exists), kDecoyIni);
         // Where it was started from, only the two decoys: nothing written beside them.
         EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere_), fs::directory_iterator()), 2);
+    }
+}
+
+// The controllers' opening still under way when the dialog closes (DirectInput slow to
+// enumerate): the game is saved and started at once, and only then does the launcher wait
+// for the opening, a bounded time, to let the controllers go before it ends.
+TEST_F(WinMainTest, ControllersStillOpeningAtTheCloseAreLetGoAfterTheGameStarts) {
+    struct Case {
+        const char* name;
+        void (*player)(HWND dialog);
+        bool ends;  // the opening ends during the launcher's wait
+    };
+    const Case cases[] = {
+        {"start, the opening ends meanwhile", PressStart, true},
+        {"exit, the opening ends meanwhile", PressExit, true},
+        {"start, the opening never ends", PressStart, false},
+        {"cancel, the opening never ends", PressCancel, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset_kernel();
+        fake::reset_process();
+        fake::reset_user();
+        fake::reset_dinput();
+        fake::reset_library();
+        fake::reset_threads();
+        fake::AttachJoystick(2);
+        ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
+        const Scenario with_file = Launch("opening", c.player).Given(kSavedFile);
+        const std::string game = MakeGameFolder(with_file, 200 + ++index);
+        fake::process().module_path = game + "config.exe";
+        fake::user().player = c.player;
+        fake::threads().start = fake::ThreadStart::Held;
+        size_t starts_at_wait = 99;
+        const bool ends = c.ends;
+        fake::threads().on_wait = [&starts_at_wait, ends](HANDLE thread, DWORD milliseconds) {
+            // The dialog's close only looks (0 ms); the launcher's wait is the one.
+            if (milliseconds == 0) return;
+            starts_at_wait = fake::process().wide_create_process_calls.size();
+            if (ends) fake::RunThread(thread);
+        };
+
+        char command_line[] = "";
+        EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
+
+        const bool started = c.player == PressStart;
+        EXPECT_EQ(fake::process().wide_create_process_calls.size(), started ? 1u : 0u);
+        // The dialog's close looked without waiting; the launcher waited, a bounded time.
+        ASSERT_EQ(fake::threads().waits.size(), 2u);
+        EXPECT_EQ(fake::threads().waits[0].milliseconds, 0u);
+        EXPECT_EQ(fake::threads().waits[1].milliseconds, kControllersWaitAfterDialogMs);
+        EXPECT_EQ(starts_at_wait, started ? 1u : 0u) << "the game starts before the wait";
+        EXPECT_LE(kControllersWaitAfterDialogMs, 5000u);
+        if (ends) {
+            EXPECT_EQ(fake::dinput().objects_created, 2);  // DirectInput and the controller
+            EXPECT_EQ(fake::dinput().objects_live, 0);
+            EXPECT_EQ(fake::library().loaded, 0);
+            EXPECT_EQ(fake::ThreadHandlesOpen(), 0);
+        } else {
+            // The process's end takes the stuck opening with it; here it is let go by hand.
+            EXPECT_EQ(fake::ThreadsRunning(), 1);
+            fake::RunHeldThreads();
+            ReleaseControllersAfterDialog(0);
+        }
+        fake::reset_dinput();
+        fake::reset_library();
+        fake::reset_threads();
     }
 }
 

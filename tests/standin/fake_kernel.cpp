@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "fake_code_page.h"
+#include "fake_thread.h"
 
 namespace fake {
 
@@ -199,6 +200,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read_cou
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
+    if (fake::CloseThreadHandle(object)) return TRUE;
     if (close(fake::FdFromHandle(object)) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

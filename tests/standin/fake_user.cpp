@@ -52,6 +52,10 @@ LRESULT ControlMessage(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
             // An index outside the list (or -1) clears the selection.
             w.selection = index >= 0 && index < count ? index : -1;
             return w.selection >= 0 ? w.selection : CB_ERR;
+        case EM_SETSEL:
+            w.selection_start = static_cast<int>(static_cast<intptr_t>(wparam));
+            w.selection_end = static_cast<int>(lparam);
+            return 0;
         case CB_INSERTSTRING:
             if (index == -1) index = count;
             if (index < 0 || index > count) return CB_ERR;
@@ -67,6 +71,7 @@ INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner
     if (id > 0xFFFF) id = 0;  // a name, not an integer resource
     g_user.dialog_box_calls.push_back(
         {char_set, instance, id, owner, procedure, init_param, nullptr, -1});
+    g_user.dialog_run_over = false;
     if (!procedure || !g_user.player) return -1;
 
     HWND dialog = NewDialog(procedure);
@@ -79,6 +84,13 @@ INT_PTR RunDialog(CharSet char_set, HINSTANCE instance, uintptr_t id, HWND owner
     Window* w = Find(dialog);
     INT_PTR result = w->ended ? w->end_result : -1;
     g_user.dialog_box_calls.back().result = result;
+    // The dialog is destroyed: what is posted to it from now on is lost.
+    g_user.dialog_run_over = true;
+    g_user.queue.clear();
+    g_user.timers.clear();
+    Window* focused = Find(g_user.focus);
+    if (focused && focused->parent == dialog) g_user.focus = nullptr;
+    if (g_user.active == dialog) g_user.active = nullptr;
     return result;
 }
 
@@ -166,6 +178,7 @@ void GoIdle(HWND dialog) {
         w->visible = true;
         w->update_pending = true;
         g_user.screen_events.push_back("shown");
+        g_user.active = dialog;
     }
     if (w->update_pending) {
         w->update_pending = false;
@@ -182,6 +195,66 @@ INT_PTR Press(HWND dialog, int id) {
     Window* control = Control(dialog, id);
     return SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                         reinterpret_cast<LPARAM>(control ? control->handle : nullptr));
+}
+
+namespace {
+
+void NotifyFocus(HWND control, WORD code) {
+    Window* c = Find(control);
+    if (!c || !c->parent) return;
+    SendMessageA(c->parent, WM_COMMAND, MAKEWPARAM(c->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace
+
+void Focus(HWND dialog, int id) {
+    HWND old = g_user.focus;
+    HWND taking = nullptr;
+    if (id != 0) {
+        Window* c = Control(dialog, id);
+        taking = c ? c->handle : nullptr;
+    }
+    if (old == taking) return;
+    g_user.focus = taking;
+    if (old) NotifyFocus(old, EN_KILLFOCUS);
+    if (taking) NotifyFocus(taking, EN_SETFOCUS);
+}
+
+void Activate(HWND dialog, bool active) {
+    if (active) {
+        g_user.active = dialog;
+        SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        HWND back = g_user.focus_to_restore;
+        g_user.focus_to_restore = nullptr;
+        Window* c = Find(back);
+        if (c && c->parent == dialog) Focus(dialog, c->id);
+        return;
+    }
+    g_user.active = nullptr;
+    SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    g_user.focus_to_restore = g_user.focus;
+    Focus(dialog, 0);
+}
+
+void Tick(HWND window) {
+    for (const TimerCall& t : TimersOf(window)) {
+        // A timer killed by an earlier message of this tick sends nothing.
+        bool still_set = false;
+        for (const TimerCall& now : g_user.timers) {
+            still_set = still_set || (now.window == t.window && now.id == t.id);
+        }
+        if (!still_set) continue;
+        g_user.timer_messages.push_back({window, t.id});
+        SendMessageA(window, WM_TIMER, t.id, 0);
+    }
+}
+
+std::vector<TimerCall> TimersOf(HWND window) {
+    std::vector<TimerCall> out;
+    for (const TimerCall& t : g_user.timers) {
+        if (t.window == window) out.push_back(t);
+    }
+    return out;
 }
 
 }  // namespace fake
@@ -244,7 +317,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     fake::PostedMessage m = {window, message, wparam, lparam};
     g_user.posted.push_back(m);
-    if (!fake::Find(window)) return FALSE;
+    if (!fake::Find(window) || g_user.dialog_run_over) return FALSE;
     g_user.queue.push_back(m);
     return TRUE;
 }
@@ -323,6 +396,8 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     }
     g_user.show_calls.push_back(window);
     g_user.screen_events.push_back("ShowWindow");
+    // The showing commands the program uses also activate.
+    if (fake::IsDialog(*w)) g_user.active = window;
     if (!w->visible) {
         w->visible = true;
         w->update_pending = true;
@@ -353,4 +428,37 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     return fake::ShowMessageBox(owner, fake::Unicode(text), caption != nullptr, type);
+}
+
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC) {
+    g_user.set_timer_calls.push_back({window, id, period});
+    Window* w = fake::Find(window);
+    if (!w || w->ended || id == 0) return 0;
+    for (fake::TimerCall& t : g_user.timers) {
+        if (t.window == window && t.id == id) {
+            t.period = period;
+            return id;
+        }
+    }
+    g_user.timers.push_back({window, id, period});
+    return id;
+}
+
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
+    g_user.kill_timer_calls.push_back({window, id, 0});
+    for (size_t i = 0; i < g_user.timers.size(); ++i) {
+        if (g_user.timers[i].window == window && g_user.timers[i].id == id) {
+            g_user.timers.erase(g_user.timers.begin() + static_cast<std::ptrdiff_t>(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+HWND WINAPI GetFocus() {
+    return g_user.focus;
+}
+
+HWND WINAPI GetActiveWindow() {
+    return g_user.active;
 }

@@ -17,7 +17,13 @@
 // returned with the dialog still open.
 //
 // Posted messages wait in a queue that GoIdle and a message box's own loop deliver. A
-// message posted to a dialog that has ended is dropped, as for a destroyed window.
+// message posted to a dialog that has ended is dropped, as for a destroyed window; so is
+// one posted after the dialog's run (DialogBoxParam) has returned.
+//
+// Timers, the focus and the active window are kept, not run: a test moves the focus
+// (Focus), activates the dialog or another program (Activate) and lets time pass (Tick),
+// and each sends what Windows would send. A dialog is active from when it is first shown
+// (ShowWindow or the dialog manager).
 #pragma once
 
 #include <functional>
@@ -44,6 +50,14 @@ struct Window {
     INT_PTR end_result = 0;
     bool visible = false;         // dialogs
     bool update_pending = false;  // dialogs: shown or invalidated, and not painted since
+    int selection_start = 0;      // EM_SETSEL
+    int selection_end = 0;
+};
+
+struct TimerCall {
+    HWND window;
+    UINT_PTR id;
+    UINT period;
 };
 
 struct PostedMessage {
@@ -110,6 +124,8 @@ struct UserState {
     RECT window_rect = {0, 0, 330, 350};  // what GetWindowRect gives for any window
     int message_box_result = IDOK;
     std::function<void(HWND)> player;
+    HWND focus = nullptr;   // GetFocus
+    HWND active = nullptr;  // GetActiveWindow
 
     // What the code did.
     std::vector<DialogBoxCall> dialog_box_calls;
@@ -124,6 +140,12 @@ struct UserState {
     // What reached the screen, in order: "ShowWindow" (the program), "shown" (the dialog
     // manager), "RedrawWindow" (painted by the program), "WM_PAINT" (by the manager).
     std::vector<std::string> screen_events;
+    std::vector<TimerCall> set_timer_calls;
+    std::vector<TimerCall> kill_timer_calls;              // period 0
+    std::vector<TimerCall> timers;                        // set and not killed
+    std::vector<std::pair<HWND, WPARAM>> timer_messages;  // every WM_TIMER Tick sent
+    bool dialog_run_over = false;     // the last DialogBoxParam call has returned
+    HWND focus_to_restore = nullptr;  // the control that had the focus when the dialog was left
 };
 
 UserState& user();
@@ -147,6 +169,20 @@ void DeliverPosted();
 void GoIdle(HWND dialog);
 // Visible, and painted since it was last shown or invalidated.
 bool Painted(HWND dialog);
+
+// The focus moves to control `id` of the dialog (0: to none of its controls), as a Tab or
+// a click does: the control losing it sends the dialog EN_KILLFOCUS, then the one taking
+// it EN_SETFOCUS (every control is an edit box for this: so a test moves it only between
+// controls that carry no command, as the start or Exit button would take them for a click).
+void Focus(HWND dialog, int id);
+// Another program's window becomes the active one (false), or the dialog again (true):
+// WM_ACTIVATE to the dialog; leaving, the focus goes (EN_KILLFOCUS); coming back, it
+// returns to the control that had it (EN_SETFOCUS), as the dialog manager does.
+void Activate(HWND dialog, bool active);
+// One period of every timer set on the window: WM_TIMER for each, in the order set.
+void Tick(HWND window);
+// The timers set on the window and not killed.
+std::vector<TimerCall> TimersOf(HWND window);
 
 // The window behind a handle, or nullptr.
 Window* Find(HWND window);

@@ -1,0 +1,36 @@
+// Opening the game controllers on a thread of their own, so that the dialog answers the
+// player whatever DirectInput does meanwhile (enumerating can take seconds on some systems).
+//
+// Who holds the input devices: from Start until Settle returns true, the opening thread
+// alone; before and after, the thread that called Start (the dialog's). They pass only at
+// the thread's end, which Settle sees by waiting on it, so the devices are never used by
+// two threads at once.
+#pragma once
+
+#include "platform.h"
+
+#include "input/mox_di_input.h"
+
+class ControllerOpening {
+  public:
+    constexpr ControllerOpening() = default;
+
+    // Opens `input`'s controllers for `window` (Init with the keyboard skipped), bound to
+    // that window as ever, on a new thread that posts `done_message` to the window as its
+    // last step. Where no thread can be had, opens them here, the message still posted.
+    void Start(MoxDiInput* input, HINSTANCE instance, HWND window, UINT done_message);
+    // True when no opening is under way, so the devices are the caller's: none was
+    // started, or its thread ended within `wait_ms`. False: the thread still holds them.
+    bool Settle(DWORD wait_ms);
+    // The thread still holds the devices, as far as the caller has seen.
+    bool Running() const { return thread_ != nullptr; }
+
+  private:
+    static DWORD WINAPI Open(LPVOID self);
+
+    MoxDiInput* input_ = nullptr;
+    HINSTANCE instance_ = nullptr;
+    HWND window_ = nullptr;
+    UINT done_message_ = 0;
+    HANDLE thread_ = nullptr;
+};
