@@ -309,41 +309,43 @@ struct PressCase {
     bool dialog_active;
     const char* saved;       // the settings file's line after a start; null: closed by Esc
     const char* first_seen;  // what the first read of `pad` must have seen; null: anything
+    int then_focus;          // the control the focus moves on to before the presses; 0: none
 };
 
 // Every box starts at "16", which no press here gives. Columns: the case; controllers,
 // failing call, presses; the box in focus; the controller whose reads show the presses
 // were played (0: nothing may be read); the box's text afterwards; the dialog active; the
 // line the settings file then holds (closed by the start button), or none (Esc); what the
-// first read of that controller saw.
+// first read of that controller saw; the control the focus moves on to before the presses.
 const wchar_t kKept[] = L"16";
 // clang-format off
 const PressCase kPresses[] = {
     // Each box takes its own controller's press.
-    {"Joystick1 A from controller 1",     {2, "", "1.b5@0-100"},  IDC_PAD1_A,     1, L"6",  true, "PAD1_A=6\r\n", nullptr},
-    {"Joystick1 B from controller 1",     {2, "", "1.b0@0-100"},  IDC_PAD1_B,     1, L"1",  true, nullptr, nullptr},
-    {"Joystick1 X from controller 1",     {2, "", "1.b9@0-100"},  IDC_PAD1_X,     1, L"10", true, nullptr, nullptr},
-    {"Joystick1 START from controller 1", {2, "", "1.b14@0-100"}, IDC_PAD1_START, 1, L"15", true, nullptr, nullptr},
-    {"Joystick2 A from controller 2",     {2, "", "2.b3@0-100"},  IDC_PAD2_A,     2, L"4",  true, nullptr, nullptr},
-    {"Joystick2 B from controller 2",     {2, "", "2.b11@0-100"}, IDC_PAD2_B,     2, L"12", true, nullptr, nullptr},
-    {"Joystick2 X from controller 2",     {2, "", "2.b7@0-100"},  IDC_PAD2_X,     2, L"8",  true, nullptr, nullptr},
-    {"Joystick2 START from controller 2", {2, "", "2.b1@0-100"},  IDC_PAD2_START, 2, L"2",  true, "PAD2_START=2\r\n", nullptr},
-    {"a short tap",                       {1, "", "1.b2@0-50"},   IDC_PAD1_A,     1, L"3",  true, nullptr, nullptr},
-    {"the later of two presses",          {1, "", "1.b2@0-100 1.b6@400-500"}, IDC_PAD1_B, 1, L"7", true, nullptr, nullptr},
-    {"both controllers at once",          {2, "", "1.b4@0-100 2.b8@0-100"},   IDC_PAD2_X, 2, L"9", true, nullptr, nullptr},
+    {"Joystick1 A from controller 1",     {2, "", "1.b5@0-100"},  IDC_PAD1_A,     1, L"6",  true, "PAD1_A=6\r\n", nullptr, 0},
+    {"Joystick1 B from controller 1",     {2, "", "1.b0@0-100"},  IDC_PAD1_B,     1, L"1",  true, nullptr, nullptr, 0},
+    {"Joystick1 X from controller 1",     {2, "", "1.b9@0-100"},  IDC_PAD1_X,     1, L"10", true, nullptr, nullptr, 0},
+    {"Joystick1 START from controller 1", {2, "", "1.b14@0-100"}, IDC_PAD1_START, 1, L"15", true, nullptr, nullptr, 0},
+    {"Joystick2 A from controller 2",     {2, "", "2.b3@0-100"},  IDC_PAD2_A,     2, L"4",  true, nullptr, nullptr, 0},
+    {"Joystick2 B from controller 2",     {2, "", "2.b11@0-100"}, IDC_PAD2_B,     2, L"12", true, nullptr, nullptr, 0},
+    {"Joystick2 X from controller 2",     {2, "", "2.b7@0-100"},  IDC_PAD2_X,     2, L"8",  true, nullptr, nullptr, 0},
+    {"Joystick2 START from controller 2", {2, "", "2.b1@0-100"},  IDC_PAD2_START, 2, L"2",  true, "PAD2_START=2\r\n", nullptr, 0},
+    {"a short tap",                       {1, "", "1.b2@0-50"},   IDC_PAD1_A,     1, L"3",  true, nullptr, nullptr, 0},
+    {"the later of two presses",          {1, "", "1.b2@0-100 1.b6@400-500"}, IDC_PAD1_B, 1, L"7", true, nullptr, nullptr, 0},
+    {"both controllers at once",          {2, "", "1.b4@0-100 2.b8@0-100"},   IDC_PAD2_X, 2, L"9", true, nullptr, nullptr, 0},
     // What must change nothing.
-    {"the other controller, Joystick1's box", {2, "", "2.b5@0-100"}, IDC_PAD1_A, 1, kKept, true, "PAD1_A=16\r\n", nullptr},
-    {"the other controller, Joystick2's box", {2, "", "1.b5@0-100"}, IDC_PAD2_A, 2, kKept, true, nullptr, nullptr},
-    {"Joystick2's box with one controller",   {1, "", "1.b5@0-100"}, IDC_PAD2_B, 0, kKept, true, nullptr, nullptr},
-    {"button 17",                 {1, "", "1.b16@0-100"},      IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
-    {"button 32",                 {1, "", "1.b31@0-100"},      IDC_PAD1_X,     1, kKept, true, nullptr, nullptr},
-    {"up",                        {1, "", "1.pov0@0-100"},     IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
-    {"right",                     {1, "", "1.pov9000@0-100"},  IDC_PAD1_A,     1, kKept, true, nullptr, nullptr},
-    {"down and left",             {1, "", "1.pov22500@0-100"}, IDC_PAD1_START, 1, kKept, true, nullptr, nullptr},
-    {"held when the focus came",  {1, "", "1.b5@0-4000", false}, IDC_PAD1_A,   1, kKept, true, nullptr, "seen 1 b5 down"},
-    {"no controller",             {0, "", ""},                 IDC_PAD1_A,     0, kKept, true, nullptr, nullptr},
-    {"state can't be read",       {1, "state", "1.b5@0-100"},  IDC_PAD1_A,     0, kKept, true, nullptr, nullptr},
-    {"dialog not active",         {1, "", "1.b5@0-100"},       IDC_PAD1_A,     0, kKept, false, nullptr, nullptr},
+    {"the other controller, Joystick1's box", {2, "", "2.b5@0-100"}, IDC_PAD1_A, 1, kKept, true, "PAD1_A=16\r\n", nullptr, 0},
+    {"the other controller, Joystick2's box", {2, "", "1.b5@0-100"}, IDC_PAD2_A, 2, kKept, true, nullptr, nullptr, 0},
+    {"Joystick2's box with one controller",   {1, "", "1.b5@0-100"}, IDC_PAD2_B, 0, kKept, true, nullptr, nullptr, 0},
+    {"button 17",                 {1, "", "1.b16@0-100"},      IDC_PAD1_A,     1, kKept, true, nullptr, nullptr, 0},
+    {"button 32",                 {1, "", "1.b31@0-100"},      IDC_PAD1_X,     1, kKept, true, nullptr, nullptr, 0},
+    {"up",                        {1, "", "1.pov0@0-100"},     IDC_PAD1_A,     1, kKept, true, nullptr, nullptr, 0},
+    {"right",                     {1, "", "1.pov9000@0-100"},  IDC_PAD1_A,     1, kKept, true, nullptr, nullptr, 0},
+    {"down and left",             {1, "", "1.pov22500@0-100"}, IDC_PAD1_START, 1, kKept, true, nullptr, nullptr, 0},
+    {"held when the focus came",  {1, "", "1.b5@0-4000", false}, IDC_PAD1_A,   1, kKept, true, nullptr, "seen 1 b5 down", 0},
+    {"no controller",             {0, "", ""},                 IDC_PAD1_A,     0, kKept, true, nullptr, nullptr, 0},
+    {"state can't be read",       {1, "state", "1.b5@0-100"},  IDC_PAD1_A,     0, kKept, true, nullptr, nullptr, 0},
+    {"focus moved on to a device box", {1, "", "1.b5@0-100"},  IDC_PAD1_A,     0, kKept, true, nullptr, nullptr, IDC_PLAYER1_PAD},
+    {"dialog not active",         {1, "", "1.b5@0-100"},       IDC_PAD1_A,     0, kKept, false, nullptr, nullptr, 0},
 };
 // clang-format on
 
@@ -392,6 +394,13 @@ void Presses(const std::wstring& folder) {
         GUITHREADINFO info = ThreadInfo(dialog);
         CHECK(info.hwndFocus == GetDlgItem(dialog, c.box), "focus in the box");
         CHECK(info.hwndActive == dialog, "dialog active");
+        if (c.then_focus != 0) {
+            // Read while the box had the focus, so that stopping is what is proven.
+            if (c.script.pads > 0) run.WaitFor("reading 1", 10000);
+            FocusControl(dialog, c.then_focus);
+            CHECK(ThreadInfo(dialog).hwndFocus == GetDlgItem(dialog, c.then_focus),
+                  "focus moved on");
+        }
         std::unique_ptr<OtherWindow> other;
         if (!c.dialog_active) {
             other.reset(new OtherWindow);
@@ -438,8 +447,8 @@ void Presses(const std::wstring& folder) {
             CHECK(seen, "\"%s\" at the first read: %s", c.first_seen,
                   dinput8::Joined(events).c_str());
         }
-        if (!c.dialog_active) {
-            CHECK(CountStarting(events, "first-read ") == 0, "nothing read while inactive: %s",
+        if (c.pad == 0) {
+            CHECK(CountStarting(events, "first-read ") == 0, "nothing read during the presses: %s",
                   dinput8::Joined(events).c_str());
         }
         other.reset();
