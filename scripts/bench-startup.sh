@@ -1,13 +1,15 @@
 #!/bin/sh
-# Time from start to the visible and to the painted dialog under Wine: config.exe against
-# the bare program (the same dialog template, built the same way, nothing else), started
+# Time from start to the visible dialog, to the painted dialog and to the dialog that
+# answers (keys typed into a box take effect) under Wine: config.exe against the bare
+# program (the same dialog template, built the same way, nothing else), started
 # alternately. Three rounds in one Wine prefix:
 #   1. the painted detection checked: the bare program against a copy that takes 500 ms
 #      longer over its first paint (the painted medians must lie about 500 ms apart);
 #   2. config.exe with the system's DirectInput;
-#   3. config.exe with a DirectInput whose device enumeration takes 2 s: the test DLL is
-#      installed as the prefix's own dinput8.dll (the system's kept beside it as
-#      dinput8_real.dll, to which it forwards), loaded native first; its log proves use.
+#   3. config.exe with a DirectInput whose device enumeration takes 2 s: the test DLL
+#      (no controllers attached) is installed as the prefix's own dinput8.dll (the
+#      system's kept beside it as dinput8_saved.dll), loaded native first; its log proves
+#      use.
 # Usage: scripts/bench-startup.sh [starts of each, default 21] [enumeration delay, ms, 2000]
 # The programs are built as this machine's Wine runs them (the shipped 32-bit build, or the
 # same sources as 64-bit programs); KAZ7_BENCH_PRESET=windows or windows64 asks for one.
@@ -25,8 +27,8 @@ cmake --build "$build" -j2 --target config bare_dialog bare_dialog_slow_paint ti
 work=$(mktemp -d /tmp/kaz7-startup.XXXXXX)
 # The prefix's own dinput8.dll back in place, for a prefix given in KAZ7_WINEPREFIX.
 restore_dinput8() {
-    if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/dinput8_real.dll" ]; then
-        mv -f "$WINEPREFIX/drive_c/windows/system32/dinput8_real.dll" \
+    if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/dinput8_saved.dll" ]; then
+        mv -f "$WINEPREFIX/drive_c/windows/system32/dinput8_saved.dll" \
               "$WINEPREFIX/drive_c/windows/system32/dinput8.dll"
         wine reg delete 'HKCU\Software\Wine\DllOverrides' /v dinput8 /f >/dev/null 2>&1 || true
     fi
@@ -47,22 +49,25 @@ wine time_to_dialog.exe "$runs" config.exe bare_dialog.exe | tee normal.txt
 
 echo "== config.exe, device enumeration taking $delay ms"
 system32="$WINEPREFIX/drive_c/windows/system32"
-cp "$system32/dinput8.dll" "$system32/dinput8_real.dll"
+cp "$system32/dinput8.dll" "$system32/dinput8_saved.dll"
 cp "$root/$build/tests/dinput8/test_dinput8.dll" "$system32/dinput8.dll"
 wine reg add 'HKCU\Software\Wine\DllOverrides' /v dinput8 /d native,builtin /f >/dev/null 2>&1
 KAZ7_DINPUT8_LOG=$(wine winepath -w "$work/dinput8.log" | tr -d "\r")
 KAZ7_ENUM_DELAY_MS=$delay
-export KAZ7_DINPUT8_LOG KAZ7_ENUM_DELAY_MS
+KAZ7_PADS=0
+export KAZ7_DINPUT8_LOG KAZ7_ENUM_DELAY_MS KAZ7_PADS
 wine time_to_dialog.exe "$runs" config.exe bare_dialog.exe | tee slow.txt
 starts=$((runs + 1))
 used=$(grep -c ' enumerated' dinput8.log || true)
 echo "test DirectInput: $used enumerations logged for $starts starts of config.exe"
 echo "load after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-painted() { sed -n 's/.*painted \([0-9.]*\).*/\1/p' "$1" | tail -1; }
+painted() { sed -n 's/^ratio.*painted \([0-9.]*\).*/\1/p' "$1"; }
+answered() { sed -n 's/^ratio.*answered \([0-9.]*\).*/\1/p' "$1"; }
 awk -v c="$(grep '^median bare_dialog_slow_paint' check.txt | sed 's/.*painted *\([0-9.]*\).*/\1/')" \
     -v b="$(grep '^median bare_dialog.exe' check.txt | sed 's/.*painted *\([0-9.]*\).*/\1/')" \
     'BEGIN { printf "painted detection: slow paint %.1f ms later than the bare program\n", c - b }'
-echo "painted ratio, system DirectInput:   $(painted normal.txt)  (goal <= 1.10)"
-echo "painted ratio, $delay ms enumeration: $(painted slow.txt)  (goal <= 1.15)"
+echo "painted ratio, system DirectInput:    $(painted normal.txt)  (goal <= 1.10)"
+echo "answered ratio, system DirectInput:   $(answered normal.txt)"
+echo "answered ratio, $delay ms enumeration: $(answered slow.txt)  (goal <= 1.15)"
 [ "$used" -eq "$starts" ] || { echo "the test DirectInput was not used by every start" >&2; exit 1; }

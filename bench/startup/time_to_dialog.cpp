@@ -2,8 +2,12 @@
 // visible, and until it is painted: visible, with no update region in the dialog or any of
 // its controls, and still none after a WM_NULL sent to the dialog has been answered (the
 // region is cleared when painting starts, so the round trip lets a paint under way end).
-// The painted time is that of the check the round trip confirmed. Then it closes the
-// dialog with Esc's command and waits for the program to end.
+// The painted time is that of the check the round trip confirmed. Then it times until the
+// dialog answers the player: right after the painted check it posts the keys that type
+// "77" over the first button-number box, as a player's typing would arrive, behind
+// whatever the dialog has queued for itself, and the time is that of the first look at the
+// box that finds "77" in it. Then it closes the dialog with Esc's command and waits for the
+// program to end.
 // Usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B   (both started in their own folder)
 // The untimed first start of PROGRAM_A is closed with the start button instead, so the
 // launcher writes its own settings file, which every timed start then reads.
@@ -13,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -58,7 +64,25 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
 struct StartTimes {
     double visible;  // milliseconds; negative when the dialog never came
     double painted;
+    double answered;
 };
+
+// Typed over the box's text: select it all, then two keys.
+void TypeIntoBox(HWND box) {
+    PostMessageA(box, EM_SETSEL, 0, -1);
+    PostMessageA(box, WM_CHAR, '7', 1);
+    PostMessageA(box, WM_CHAR, '7', 1);
+}
+
+bool BoxReads77(HWND box) {
+    char text[8] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                             SMTO_NORMAL, 60000, &length)) {
+        return false;
+    }
+    return lstrcmpA(text, "77") == 0;
+}
 
 StartTimes TimeOneStart(const char* program, WPARAM close_command) {
     char command[MAX_PATH + 2];
@@ -75,10 +99,10 @@ StartTimes TimeOneStart(const char* program, WPARAM close_command) {
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr,
                         slash != nullptr ? folder : nullptr, &startup, &process)) {
-        return {-1, -1};
+        return {-1, -1, -1};
     }
     Search search = {process.dwProcessId, nullptr};
-    StartTimes times = {-2, -2};
+    StartTimes times = {-2, -2, -2};
     for (;;) {
         QueryPerformanceCounter(&now);
         const double ms = Seconds(start, now, frequency) * 1000.0;
@@ -97,10 +121,26 @@ StartTimes TimeOneStart(const char* program, WPARAM close_command) {
         if (ms > 60000.0) break;
         if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
     }
+    HWND box = search.found != nullptr ? GetDlgItem(search.found, IDC_PAD1_A) : nullptr;
+    // The untimed start closed with the start button keeps its box as it was.
+    if (times.painted >= 0 && box != nullptr && close_command == IDCANCEL) {
+        TypeIntoBox(box);
+        for (;;) {
+            const bool typed = BoxReads77(box);
+            QueryPerformanceCounter(&now);
+            const double ms = Seconds(start, now, frequency) * 1000.0;
+            if (typed) {
+                times.answered = ms;
+                break;
+            }
+            if (ms > 60000.0) break;
+            Sleep(1);
+        }
+    }
     if (search.found != nullptr) PostMessageA(search.found, WM_COMMAND, close_command, 0);
     if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
-        times = {-3, -3};
+        times = {-3, -3, -3};
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -122,7 +162,7 @@ int main(int argc, char** argv) {
     }
     const int runs = atoi(argv[1]);
     const char* programs[2] = {argv[2], argv[3]};
-    std::vector<double> visible[2], painted[2];
+    std::vector<double> visible[2], painted[2], answered[2];
     // One start of each first, so that neither pays for loading the system's files.
     TimeOneStart(programs[0], IDOK);
     TimeOneStart(programs[1], IDCANCEL);
@@ -131,25 +171,28 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 2; ++k) {
             const int which = (run + k) % 2;
             const StartTimes t = TimeOneStart(programs[which], IDCANCEL);
-            if (t.visible < 0 || t.painted < 0) {
-                fprintf(stderr, "%s: no painted dialog (%g, %g)\n", programs[which], t.visible,
-                        t.painted);
+            if (t.visible < 0 || t.painted < 0 || t.answered < 0) {
+                fprintf(stderr, "%s: no painted and answering dialog (%g, %g, %g)\n",
+                        programs[which], t.visible, t.painted, t.answered);
                 return 1;
             }
             visible[which].push_back(t.visible);
             painted[which].push_back(t.painted);
-            printf("run %2d %-32s visible %8.2f ms  painted %8.2f ms\n", run, programs[which],
-                   t.visible, t.painted);
+            answered[which].push_back(t.answered);
+            printf("run %2d %-28s visible %8.2f ms  painted %8.2f ms  answered %8.2f ms\n", run,
+                   programs[which], t.visible, t.painted, t.answered);
             fflush(stdout);
         }
     }
     const double va = Median(visible[0]), vb = Median(visible[1]);
     const double pa = Median(painted[0]), pb = Median(painted[1]);
+    const double aa = Median(answered[0]), ab = Median(answered[1]);
     for (int i = 0; i < 2; ++i) {
-        printf("median %-32s visible %8.2f ms  painted %8.2f ms  over %d starts\n", programs[i],
-               i ? vb : va, i ? pb : pa, runs);
+        printf(
+            "median %-28s visible %8.2f ms  painted %8.2f ms  answered %8.2f ms  over %d starts\n",
+            programs[i], i ? vb : va, i ? pb : pa, i ? ab : aa, runs);
     }
-    printf("ratio  %s / %s  visible %.3f  painted %.3f\n", programs[0], programs[1], va / vb,
-           pa / pb);
+    printf("ratio  %s / %s  visible %.3f  painted %.3f  answered %.3f\n", programs[0], programs[1],
+           va / vb, pa / pb, aa / ab);
     return 0;
 }

@@ -16,68 +16,19 @@
 #include <tlhelp32.h>
 
 #include "resources/resource_ids.h"
+#include "tests/dinput8/installed_dinput8.h"
 #include "tests/e2e/launcher_session.h"
 #include "tests/support/check.h"
 #include "tests/support/windows_files.h"
 
 namespace {
 
-const wchar_t kOverrides[] = L"Software\\Wine\\DllOverrides";
+using dinput8::SystemFolder;
 
-std::wstring SystemFolder() {
-    wchar_t buffer[MAX_PATH];
-    UINT n = GetSystemDirectoryW(buffer, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::wstring(buffer) : std::wstring();
-}
-
-// The events of the test DirectInput's log, without the process ids, one per line.
+// The events of the test DirectInput's log, each followed by a space.
 std::string Events(const std::wstring& log) {
-    std::string text, events;
-    files::ReadBytes(log, &text);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        size_t space = line.find(' ');
-        events += (space == std::string::npos ? line : line.substr(space + 1)) + " ";
-        at = end + 2;
-    }
-    return events;
+    return dinput8::Joined(dinput8::Events(log));
 }
-
-// Wine reads the DLL load order from here for every process it starts.
-class NativeFirst {
-  public:
-    NativeFirst() {
-        RegCreateKeyExW(HKEY_CURRENT_USER, kOverrides, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key_, nullptr);
-        DWORD size = sizeof previous_;
-        had_ = key_ && RegQueryValueExW(key_, L"dinput8", nullptr, nullptr,
-                                        reinterpret_cast<BYTE*>(previous_), &size) == ERROR_SUCCESS;
-        const wchar_t value[] = L"native,builtin";
-        set_ = key_ &&
-               RegSetValueExW(key_, L"dinput8", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                              sizeof value) == ERROR_SUCCESS;
-    }
-    ~NativeFirst() {
-        if (!key_) return;
-        if (had_) {
-            RegSetValueExW(key_, L"dinput8", 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_),
-                           static_cast<DWORD>((lstrlenW(previous_) + 1) * sizeof(wchar_t)));
-        } else {
-            RegDeleteValueW(key_, L"dinput8");
-        }
-        RegCloseKey(key_);
-    }
-    bool Set() const { return set_; }
-
-  private:
-    HKEY key_ = nullptr;
-    bool had_ = false;
-    bool set_ = false;
-    wchar_t previous_[64] = {};
-};
 
 DWORD RunAndWait(const std::wstring& program, const std::wstring& folder) {
     std::wstring command = L"\"" + program + L"\"";
@@ -164,17 +115,15 @@ void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, in
     const std::wstring log = folder + L"\\dinput8-" + std::to_wstring(n) + L".log";
     SetEnvironmentVariableW(L"KAZ7_DINPUT8_LOG", log.c_str());
     SetEnvironmentVariableW(L"KAZ7_ENUM_DELAY_MS", L"200");
+    SetEnvironmentVariableW(L"KAZ7_PADS", L"0");
     e2e::LauncherSession session;
     CHECK(session.Start(folder + L"\\config.exe", folder), "started");
     CHECK(session.WaitForDialog(120000), "dialog shown");
-    for (int waited = 0; waited < 120000; waited += 100) {
-        if (Events(log).find("enumerated") != std::string::npos) break;
-        Sleep(100);
-    }
+    dinput8::WaitForEvent(log, "enumerated", 120000);
     CHECK(session.DialogOpen(), "dialog open after the controllers were opened");
     const std::string open = Events(log);
-    CHECK(open == "loaded created enumerating enumerated ", "while open the log reads \"%s\"",
-          open.c_str());
+    CHECK(open == "loaded created enumerating class=4 flags=1 enumerated ",
+          "while open the log reads \"%s\"", open.c_str());
     switch (c.route) {
         case Route::Escape:
             session.PressEscape();
@@ -197,30 +146,6 @@ void ControllersHeldWhileOpen(const std::wstring& folder, const RouteCase& c, in
           closed.c_str());
 }
 
-// The test DirectInput takes the place of the system's dinput8.dll, which it forwards to
-// under another name; both are put back as they were at the end.
-class TestDinput8InSystemFolder {
-  public:
-    explicit TestDinput8InSystemFolder(const std::wstring& test_dll)
-        : dll_(SystemFolder() + L"\\dinput8.dll"),
-          real_(SystemFolder() + L"\\dinput8_real.dll"),
-          saved_(SystemFolder() + L"\\dinput8_saved.dll") {
-        ok_ = CopyFileW(dll_.c_str(), saved_.c_str(), FALSE) &&
-              CopyFileW(dll_.c_str(), real_.c_str(), FALSE) &&
-              CopyFileW(test_dll.c_str(), dll_.c_str(), FALSE);
-    }
-    ~TestDinput8InSystemFolder() {
-        CopyFileW(saved_.c_str(), dll_.c_str(), FALSE);
-        DeleteFileW(saved_.c_str());
-        DeleteFileW(real_.c_str());
-    }
-    bool Ok() const { return ok_; }
-
-  private:
-    std::wstring dll_, real_, saved_;
-    bool ok_ = false;
-};
-
 }  // namespace
 
 int main(int argc, char**) {
@@ -234,7 +159,7 @@ int main(int argc, char**) {
         std::wstring(temp) + L"kaz7-dinput8-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
     {
-        NativeFirst native_first;
+        dinput8::NativeFirst native_first;
         CHECK(native_first.Set(), "dinput8 set to native first");
         {
             const check::Context context("planted DLL");
@@ -242,7 +167,7 @@ int main(int argc, char**) {
         }
         std::printf("planted DLL: done\n");
 
-        TestDinput8InSystemFolder installed(files::PathArgument(4));
+        dinput8::TestDinput8InSystemFolder installed(files::PathArgument(4));
         CHECK(installed.Ok(), "test DirectInput installed in the system folder");
         int n = 0;
         for (const RouteCase& c : kRoutes) {

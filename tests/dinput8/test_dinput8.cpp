@@ -1,126 +1,146 @@
-// A DirectInput 8 for tests: it forwards everything to the system's real one, which it
-// loads from the system folder as dinput8_real.dll, and only makes the enumeration of
-// devices slow, as some systems' controller drivers do. The wait is taken from
-// KAZ7_ENUM_DELAY_MS (2000 ms when unset). When KAZ7_DINPUT8_LOG names a file, it appends
-// one line per event there: loaded, created, enumerating, enumerated, released (the last
-// reference to DirectInput), and unloaded (FreeLibrary) or process-exit.
+// A DirectInput 8 for tests, installed as the system folder's dinput8.dll: it answers
+// the launcher with scripted game controllers (pad_script.h: how many, their presses, a
+// slow or stalled enumeration, a failing call) and records every call that matters in
+// its log (dinput8_log.h): loaded, created, enumerating (class and flags), offered <n>,
+// enumerated, device <n> created, the controllers' own events (virtual_pad.h), released
+// (the last reference to DirectInput), and unloaded (FreeLibrary) or process-exit.
 #include <windows.h>
 
-#define DIRECTINPUT_VERSION 0x0800
-#include <cstdio>
-#include <cstdlib>
-#include <dinput.h>
+#include "dinput8_log.h"
+#include "pad_script.h"
+#include "virtual_pad.h"
 
 namespace {
 
-typedef HRESULT(WINAPI* CreateFunction)(HINSTANCE, DWORD, REFIID, LPVOID*, LPUNKNOWN);
+// One script for the process, read when DirectInput is created.
+PadScript g_script;
 
-void Log(const char* event) {
-    WCHAR path[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"KAZ7_DINPUT8_LOG", path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    char line[96];
-    int length = snprintf(line, sizeof line, "%lu %s\r\n", GetCurrentProcessId(), event);
-    DWORD written = 0;
-    WriteFile(file, line, static_cast<DWORD>(length), &written, nullptr);
-    CloseHandle(file);
-}
-
-DWORD EnumDelay() {
-    char text[16];
-    DWORD n = GetEnvironmentVariableA("KAZ7_ENUM_DELAY_MS", text, sizeof text);
-    if (n == 0 || n >= sizeof text) return 2000;
-    return static_cast<DWORD>(strtoul(text, nullptr, 10));
-}
-
-CreateFunction RealCreate() {
-    static CreateFunction create = nullptr;
-    if (create) return create;
-    WCHAR path[MAX_PATH];
-    UINT n = GetSystemDirectoryW(path, MAX_PATH - 20);
-    if (n == 0 || n >= MAX_PATH - 20) return nullptr;
-    lstrcatW(path, L"\\dinput8_real.dll");
-    HMODULE real = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!real) return nullptr;
-    create = reinterpret_cast<CreateFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(real, "DirectInput8Create")));
-    return create;
-}
-
-// The real interface behind ours: every call goes through, EnumDevices after the wait.
-class SlowDirectInput final : public IDirectInput8A {
-  public:
-    explicit SlowDirectInput(IDirectInput8A* real) : real_(real) {}
-
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-        return real_->QueryInterface(iid, out);
+void WaitForEnumeration(const PadScript& script) {
+    if (script.enum_delay_ms == kNever) {
+        // Like a driver that hangs: nothing wakes it. The process ending ends it.
+        for (;;) Sleep(INFINITE);
     }
-    STDMETHOD_(ULONG, AddRef)() override { return real_->AddRef(); }
+    Sleep(script.enum_delay_ms);
+    if (script.enum_gate[0] == 0) return;
+    HANDLE gate = OpenEventA(SYNCHRONIZE, FALSE, script.enum_gate);
+    if (gate == nullptr) {
+        Log("no-gate %s", script.enum_gate);
+        return;
+    }
+    // Bounded, so that a driver that died leaves no launcher behind for ever.
+    if (WaitForSingleObject(gate, 120000) != WAIT_OBJECT_0) Log("gate-timeout");
+    CloseHandle(gate);
+}
+
+class VirtualDirectInput final : public IDirectInput8A {
+  public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDirectInput8A)) {
+            AddRef();
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override {
+        return static_cast<ULONG>(InterlockedIncrement(&references_));
+    }
     STDMETHOD_(ULONG, Release)() override {
-        ULONG left = real_->Release();
+        LONG left = InterlockedDecrement(&references_);
         if (left == 0) {
             Log("released");
             delete this;
         }
-        return left;
+        return static_cast<ULONG>(left);
     }
     STDMETHOD(CreateDevice)(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) override {
-        return real_->CreateDevice(guid, device, outer);
+        *device = nullptr;
+        for (int n = 1; n <= g_script.pads; ++n) {
+            if (!IsEqualGUID(guid, PadGuid(n))) continue;
+            if (outer != nullptr) {
+                Log("device %d aggregated", n);
+                return CLASS_E_NOAGGREGATION;
+            }
+            if (Fails(g_script, Fault::Device, n)) {
+                Log("device %d refused", n);
+                return DIERR_DEVICENOTREG;
+            }
+            *device = new VirtualPad(g_script, n);
+            Log("device %d created", n);
+            return DI_OK;
+        }
+        Log(IsEqualGUID(guid, GUID_SysKeyboard) ? "keyboard asked" : "unknown device asked");
+        return DIERR_DEVICENOTREG;
     }
     STDMETHOD(EnumDevices)
     (DWORD type, LPDIENUMDEVICESCALLBACKA callback, LPVOID context, DWORD flags) override {
-        Log("enumerating");
-        Sleep(EnumDelay());
-        HRESULT result = real_->EnumDevices(type, callback, context, flags);
+        Log("enumerating class=%lu flags=%lu", type, flags);
+        WaitForEnumeration(g_script);
+        if (g_script.fault == Fault::Enum) {
+            Log("enumeration refused");
+            return DIERR_GENERIC;
+        }
+        // Every scripted controller is an attached game controller.
+        if (type == DI8DEVCLASS_GAMECTRL || type == DI8DEVCLASS_ALL) {
+            for (int n = 1; n <= g_script.pads; ++n) {
+                DIDEVICEINSTANCEA instance = {};
+                instance.dwSize = sizeof instance;
+                instance.guidInstance = PadGuid(n);
+                instance.guidProduct = PadGuid(0);
+                instance.dwDevType = DI8DEVTYPE_GAMEPAD | (DI8DEVTYPEGAMEPAD_STANDARD << 8);
+                wsprintfA(instance.tszInstanceName, "Virtual pad %d", n);
+                lstrcpyA(instance.tszProductName, "Virtual pad");
+                Log("offered %d", n);
+                if (callback(&instance, context) == DIENUM_STOP) break;
+            }
+        }
         Log("enumerated");
-        return result;
+        return DI_OK;
     }
-    STDMETHOD(GetDeviceStatus)(REFGUID guid) override { return real_->GetDeviceStatus(guid); }
-    STDMETHOD(RunControlPanel)(HWND owner, DWORD flags) override {
-        return real_->RunControlPanel(owner, flags);
-    }
-    STDMETHOD(Initialize)(HINSTANCE instance, DWORD version) override {
-        return real_->Initialize(instance, version);
-    }
-    STDMETHOD(FindDevice)(REFGUID guid, LPCSTR name, LPGUID instance) override {
-        return real_->FindDevice(guid, name, instance);
-    }
+    STDMETHOD(GetDeviceStatus)(REFGUID) override { return E_NOTIMPL; }
+    STDMETHOD(RunControlPanel)(HWND, DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(Initialize)(HINSTANCE, DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(FindDevice)(REFGUID, LPCSTR, LPGUID) override { return E_NOTIMPL; }
     STDMETHOD(EnumDevicesBySemantics)
-    (LPCSTR user, LPDIACTIONFORMATA format, LPDIENUMDEVICESBYSEMANTICSCBA callback, LPVOID context,
-     DWORD flags) override {
-        return real_->EnumDevicesBySemantics(user, format, callback, context, flags);
+    (LPCSTR, LPDIACTIONFORMATA, LPDIENUMDEVICESBYSEMANTICSCBA, LPVOID, DWORD) override {
+        return E_NOTIMPL;
     }
     STDMETHOD(ConfigureDevices)
-    (LPDICONFIGUREDEVICESCALLBACK callback, LPDICONFIGUREDEVICESPARAMSA params, DWORD flags,
-     LPVOID context) override {
-        return real_->ConfigureDevices(callback, params, flags, context);
+    (LPDICONFIGUREDEVICESCALLBACK, LPDICONFIGUREDEVICESPARAMSA, DWORD, LPVOID) override {
+        return E_NOTIMPL;
     }
 
   private:
-    IDirectInput8A* real_;
+    LONG references_ = 1;
 };
 
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT WINAPI
-    DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* out,
-                       LPUNKNOWN outer) {
-    CreateFunction create = RealCreate();
-    if (!create) {
-        Log("no-real-dinput8");
-        if (out) *out = nullptr;
+    DirectInput8Create(HINSTANCE, DWORD version, REFIID iid, LPVOID* out, LPUNKNOWN outer) {
+    *out = nullptr;
+    const char* error = nullptr;
+    if (!ReadPadScript(&g_script, &error)) {
+        Log("bad-script %s", error);
         return E_FAIL;
     }
-    HRESULT result = create(instance, version, iid, out, outer);
-    if (SUCCEEDED(result) && IsEqualIID(iid, IID_IDirectInput8A)) {
-        *out =
-            static_cast<IDirectInput8A*>(new SlowDirectInput(static_cast<IDirectInput8A*>(*out)));
-        Log("created");
+    if (version != DIRECTINPUT_VERSION) Log("version %lx", version);
+    if (IsEqualIID(iid, IID_IDirectInput8W)) {
+        Log("wide asked");
+        return DIERR_NOINTERFACE;
     }
-    return result;
+    if (!IsEqualIID(iid, IID_IDirectInput8A) || outer != nullptr) {
+        Log("other interface asked");
+        return DIERR_NOINTERFACE;
+    }
+    if (g_script.fault == Fault::Create) {
+        Log("create refused");
+        return DIERR_GENERIC;
+    }
+    *out = static_cast<IDirectInput8A*>(new VirtualDirectInput);
+    Log("created");
+    return DI_OK;
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
