@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/busy_retry.h"
-#include "settings/system_error.h"
+#include "files/busy_retry.h"
+#include "files/system_error.h"
 
 namespace {
 const char kGame[] = "kaz7.exe";

@@ -14,7 +14,7 @@
 #include "fake_code_page.h"
 #include "fake_kernel.h"
 #include "fake_process.h"
-#include "settings/busy_retry.h"
+#include "files/busy_retry.h"
 
 namespace {
 

@@ -29,7 +29,8 @@ class SaveInPlace : public SettingsFolder {
     }
 };
 
-// Whatever the old file held, the new one ends right after its last line.
+// Whatever the old file held, the new one's lines come first; a longer old file keeps its
+// length, the rest a blank line.
 struct InPlaceCase {
     const char* name;
     string old_file;
@@ -51,13 +52,14 @@ TEST_P(Rewrites, TheFileWhereItIsHeldWithoutSharing) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, GetParam().old_file);
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, GetParam().old_file.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
-    // Its one write: the file opened for writing, shared with no one, so a second
-    // launcher waits for it as it waits for the lock.
+    // Its one write: the file opened for reading (the old bytes, to put back should the
+    // write fail) and writing, shared with no one, so a second launcher waits for it as
+    // it waits for the lock.
     const fake::CreateFileCall& write = fake::kernel().create_file_calls.back();
     EXPECT_EQ(write.name, path);
-    EXPECT_EQ(write.access, GENERIC_WRITE);
+    EXPECT_EQ(write.access, GENERIC_READ | GENERIC_WRITE);
     EXPECT_EQ(write.share, 0u);
     EXPECT_EQ(write.creation, static_cast<DWORD>(OPEN_EXISTING));
     EXPECT_TRUE(fake::kernel().move_file_calls.empty());
@@ -116,7 +118,7 @@ TEST_F(SaveInPlace, WaitsForAFileHeldForAMoment) {
     WriteFileBytes(path, kOldFile);
     fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}};
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, kOldFile.size()));
     EXPECT_EQ(fake::kernel().sleeps.size(), 3u);
 }
 
@@ -129,7 +131,7 @@ TEST_F(SwapRefused, RewritesTheFileWhereItIs) {
     WriteFileBytes(path, kOldFile);
     fake::kernel().fail_move_file = true;  // access denied
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, kOldFile.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
 }
 

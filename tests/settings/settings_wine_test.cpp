@@ -8,7 +8,7 @@
 
 #include "sample_records.h"
 #include "settings/mox_ini.h"
-#include "settings/save_lock.h"
+#include "files/save_lock.h"
 #include "tests/support/check.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/windows_files.h"

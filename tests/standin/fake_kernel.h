@@ -37,6 +37,11 @@ struct BusyFile {
 struct OpenFile {
     std::string path;
     bool delete_on_close;
+    std::string delete_path;  // what delete-on-close removes: the name, or a link's target
+    std::pair<uint64_t, uint64_t> id;  // device and inode
+    DWORD access;
+    DWORD share;
+    bool link_itself;  // a link opened as itself
 };
 
 struct KernelState {
@@ -56,6 +61,10 @@ struct KernelState {
     // access denied; its files may still be written.
     std::string no_new_files_in;
     bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
+    // Links as Wine has them: FILE_FLAG_OPEN_REPARSE_POINT is ignored (an open always
+    // follows a link), no reparse bit, a link that leads nowhere is not there at all, and a
+    // rename never replaces a file that any handle has open.
+    bool links_followed = false;
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;
