@@ -458,6 +458,17 @@ BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS in
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED) {
     DWORD done = 0;
     const char* in = static_cast<const char*>(buffer);
+    if (g_kernel.short_write >= 0) {
+        const DWORD allowed = to_write < static_cast<DWORD>(g_kernel.short_write)
+                                  ? to_write
+                                  : static_cast<DWORD>(g_kernel.short_write);
+        g_kernel.short_write = -1;
+        const ssize_t n = allowed ? write(fake::FdFromHandle(file), in, allowed) : 0;
+        if (written) *written = n > 0 ? static_cast<DWORD>(n) : 0;
+        if (n > 0 && g_kernel.after_change) g_kernel.after_change();
+        SetLastError(ERROR_HANDLE_DISK_FULL);
+        return FALSE;
+    }
     while (done < to_write) {
         ssize_t n = write(fake::FdFromHandle(file), in + done, to_write - done);
         if (n <= 0) {
@@ -468,6 +479,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD writt
         done += static_cast<DWORD>(n);
     }
     if (written) *written = done;
+    if (g_kernel.after_change) g_kernel.after_change();
     return TRUE;
 }
 
@@ -487,6 +499,7 @@ BOOL WINAPI SetEndOfFile(HANDLE file) {
         SetLastError(at < 0 ? ERROR_INVALID_HANDLE : ERROR_HANDLE_DISK_FULL);
         return FALSE;
     }
+    if (g_kernel.after_change) g_kernel.after_change();
     return TRUE;
 }
 

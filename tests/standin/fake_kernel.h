@@ -2,6 +2,7 @@
 // every file call with its arguments and every handle still open.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct KernelState {
     DWORD move_file_error = ERROR_ACCESS_DENIED;
     std::vector<BusyFile> busy;
     bool fail_flush_file_buffers = false;
+    long short_write = -1;  // the next WriteFile writes this many bytes and fails (once)
+    // Called after each WriteFile and SetEndOfFile that changed a file: what a launcher
+    // ended right there would leave.
+    std::function<void()> after_change;
     bool fail_read_file = false;        // ReadFile refuses (access denied), reads nothing
     bool fail_final_path = false;       // GetFinalPathNameByHandleW knows no name
     bool fail_set_end_of_file = false;  // SetEndOfFile refuses, as on a full disk
