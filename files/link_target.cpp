@@ -30,13 +30,13 @@ bool InFinalFolder(const WidePath& path, WidePath* real) {
     }
     WidePath folder;
     const WCHAR here[] = {'.', 0};
-    const bool own = folder_length == 0 ? folder.Assign(here, 1)
-                                        : folder.Assign(path.Text(), folder_length);
+    const bool own =
+        folder_length == 0 ? folder.Assign(here, 1) : folder.Assign(path.Text(), folder_length);
     if (!own) return false;
     // A folder opens only for its name's sake, without access.
-    HANDLE handle = CreateFileW(folder.Text(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(folder.Text(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     WidePath final_folder;
     const bool named = FinalName(handle, &final_folder);

@@ -13,10 +13,10 @@ enum class SaveWay {
 struct SaveSeen {
     bool file_there = false;  // the file (or the one its link names) is there and may be written
     bool name_known = true;   // the system gave the file's final name
-    DWORD step_error = NO_ERROR;         // the first step of the swap that failed, if any
-    bool scratch_blocked = false;        // kaz7.ini.lck or .new is a name the save can't use
-    bool folder_refused = false;         // the folder takes no new files
-    bool no_room = false;                // no room on the disk for a second copy
+    DWORD step_error = NO_ERROR;          // the first step of the swap that failed, if any
+    bool scratch_blocked = false;         // kaz7.ini.lck or .new is a name the save can't use
+    bool folder_refused = false;          // the folder takes no new files
+    bool no_room = false;                 // no room on the disk for a second copy
     bool writable_beside_holder = false;  // the rename was refused, yet the file opens for
                                           // writing beside whoever has it open
 };

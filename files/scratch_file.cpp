@@ -23,40 +23,73 @@ Found WhatIsOpen(HANDLE file, const WCHAR* path) {
     return info.nNumberOfLinks > 1 ? Found::kHardLink : Found::kOwnKind;
 }
 
-// Asks the system to delete the open file's name when the handle closes. A read-only
-// left-over is made writable first, through the same handle, or it could not go.
+// Asks the system to delete the open file's name when the handle closes.
 bool DeleteWhenClosed(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(file, &info) == 0) return false;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        FILE_BASIC_INFO basic = {};
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) == 0) {
-            return false;
-        }
-    }
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
 }
+
+// Makes a read-only left-over of the save's own writable, so that it can go: opened for
+// its attributes alone (Wine refuses a read-only file's open for deleting), checked to
+// be a plain file of one name here, and changed through that handle. False when it isn't.
+bool MakeWritable(const WCHAR* path) {
+    // Windows asks the right to write attributes of the handle; Wine refuses that open on a
+    // read-only file to an ordinary user, but sets attributes through any handle.
+    const DWORD kAccesses[] = {FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               FILE_READ_ATTRIBUTES | SYNCHRONIZE};
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (DWORD access : kAccesses) {
+        file = CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool changed = WhatIsOpen(file, path) == Found::kOwnKind &&
+                   GetFileInformationByHandle(file, &info) != 0 &&
+                   (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (changed) {
+        FILE_BASIC_INFO basic = {};
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        changed = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
+    }
+    CloseHandle(file);
+    return changed;
+}
+
+// The scratch name opened for deleting, without sharing, so that another launcher's lock,
+// held the same way, keeps us out.
+HANDLE OpenToDelete(const WCHAR* path) {
+    return CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
 }  // namespace
 
 ScratchName FreeScratchName(const WCHAR* path, DWORD* error) {
-    // Without sharing, so that another launcher's lock, held the same way, keeps us out.
-    HANDLE file = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        if (NoSuchFile(*error)) return ScratchName::kNothing;
-        return BusyRetry::HeldForAMoment(*error, path) ? ScratchName::kBusy
-                                                       : ScratchName::kBlocked;
+    // A read-only left-over refuses the open for deleting (Wine) or the deleting itself
+    // (Windows): once made writable, it is tried again.
+    for (bool again = true;; again = false) {
+        HANDLE file = OpenToDelete(path);
+        if (file == INVALID_HANDLE_VALUE) {
+            *error = GetLastError();
+            if (again && *error == ERROR_ACCESS_DENIED && MakeWritable(path)) continue;
+            if (NoSuchFile(*error)) return ScratchName::kNothing;
+            return BusyRetry::HeldForAMoment(*error, path) ? ScratchName::kBusy
+                                                           : ScratchName::kBlocked;
+        }
+        const Found found = WhatIsOpen(file, path);
+        const bool gone = found != Found::kElsewhere && DeleteWhenClosed(file);
+        CloseHandle(file);
+        if (gone) {
+            *error = NO_ERROR;
+            return ScratchName::kFree;
+        }
+        if (again && found == Found::kOwnKind && MakeWritable(path)) continue;
+        *error = ERROR_ACCESS_DENIED;
+        return ScratchName::kBlocked;
     }
-    const Found found = WhatIsOpen(file, path);
-    const bool gone = found != Found::kElsewhere && DeleteWhenClosed(file);
-    *error = gone ? NO_ERROR : ERROR_ACCESS_DENIED;
-    CloseHandle(file);
-    return gone ? ScratchName::kFree : ScratchName::kBlocked;
 }
 
 HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, DWORD* error,

@@ -4,9 +4,9 @@
 #include "files/open_file.h"
 
 bool WritableBesideHolders(const WCHAR* path) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
@@ -31,9 +31,9 @@ DWORD SwapIn(const WCHAR* new_path, const WCHAR* path, BusyRetry& retry,
 
 DWORD WaitUntilWritable(const WCHAR* path, BusyRetry& retry) {
     DWORD error = NO_ERROR;
-    HANDLE file = OpenWithRetry(path, GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, retry, &error);
+    HANDLE file =
+        OpenWithRetry(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, retry, &error);
     if (file == INVALID_HANDLE_VALUE) return NoSuchFile(error) ? NO_ERROR : error;
     CloseHandle(file);
     return NO_ERROR;

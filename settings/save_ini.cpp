@@ -11,8 +11,8 @@ int MoxIni::SaveIni(const char* path) {
     const size_t length = FormatIniText(*this, text, sizeof text);
     if (length == 0) return 1;
     WidePath wide_path;
-    const DWORD error = wide_path.AssignAscii(path) ? SaveFile(wide_path, text, length)
-                                                    : ERROR_INVALID_PARAMETER;
+    const DWORD error =
+        wide_path.AssignAscii(path) ? SaveFile(wide_path, text, length) : ERROR_INVALID_PARAMETER;
     if (error == NO_ERROR) return 0;
     ReportSystemError("can't write kaz7.ini", error);
     return 1;

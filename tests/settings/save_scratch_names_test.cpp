@@ -84,11 +84,9 @@ const ScratchCase kScratchCases[] = {
     // Windows lets the save hold a link as itself: only the link goes, and the swap is made.
     {"LockLinkedToOtherOnWindows", LockLinkedToOther, kWindows, Saved::kSwapped, kJustTheFiles},
     {"NewLinkedToOtherOnWindows", NewLinkedToOther, kWindows, Saved::kSwapped, kJustTheFiles},
-    {"LockLinkedToTheFileOnWindows", LockLinkedToTheFile, kWindows, Saved::kSwapped,
-     kJustTheFiles},
+    {"LockLinkedToTheFileOnWindows", LockLinkedToTheFile, kWindows, Saved::kSwapped, kJustTheFiles},
     {"NewLinkedToTheFileOnWindows", NewLinkedToTheFile, kWindows, Saved::kSwapped, kJustTheFiles},
-    {"LockLinkedToNothingOnWindows", LockLinkedToNothing, kWindows, Saved::kSwapped,
-     kJustTheFiles},
+    {"LockLinkedToNothingOnWindows", LockLinkedToNothing, kWindows, Saved::kSwapped, kJustTheFiles},
     // Wine follows every link: the name can't be used, the file is rewritten in place, and
     // the link stays.
     {"LockLinkedToOtherOnWine", LockLinkedToOther, kWine, Saved::kInPlace,
@@ -108,16 +106,14 @@ const ScratchCase kScratchCases[] = {
      kJustTheFiles},
     {"NewHardLinkedToOtherOnWindows", NewHardLinkedToOther, kWindows, Saved::kSwapped,
      kJustTheFiles},
-    {"LockHardLinkedToOtherOnWine", LockHardLinkedToOther, kWine, Saved::kSwapped,
-     kJustTheFiles},
+    {"LockHardLinkedToOtherOnWine", LockHardLinkedToOther, kWine, Saved::kSwapped, kJustTheFiles},
     {"NewHardLinkedToOtherOnWine", NewHardLinkedToOther, kWine, Saved::kSwapped, kJustTheFiles},
     // A folder is never removed: the file is rewritten in place.
     {"LockFolderOnWindows", LockFolder, kWindows, Saved::kInPlace,
      "kaz7.ini\nkaz7.ini.lck\nother.ini\n"},
     {"NewFolderOnWindows", NewFolder, kWindows, Saved::kInPlace,
      "kaz7.ini\nkaz7.ini.new\nother.ini\n"},
-    {"LockFolderOnWine", LockFolder, kWine, Saved::kInPlace,
-     "kaz7.ini\nkaz7.ini.lck\nother.ini\n"},
+    {"LockFolderOnWine", LockFolder, kWine, Saved::kInPlace, "kaz7.ini\nkaz7.ini.lck\nother.ini\n"},
 };
 
 class ScratchName : public SettingsFolder, public ::testing::WithParamInterface<ScratchCase> {};
@@ -161,12 +157,10 @@ const LeftOverCase kLeftOvers[] = {
     {"Lock", "kaz7.ini.lck", false, Saved::kSwapped, "kaz7.ini\n"},
     {"NewFile", "kaz7.ini.new", false, Saved::kSwapped, "kaz7.ini\n"},
     {"LockWhereNothingMayGo", "kaz7.ini.lck", true, Saved::kInPlace, "kaz7.ini\nkaz7.ini.lck\n"},
-    {"NewFileWhereNothingMayGo", "kaz7.ini.new", true, Saved::kInPlace,
-     "kaz7.ini\nkaz7.ini.new\n"},
+    {"NewFileWhereNothingMayGo", "kaz7.ini.new", true, Saved::kInPlace, "kaz7.ini\nkaz7.ini.new\n"},
 };
 
-class LeftOverName : public SettingsFolder, public ::testing::WithParamInterface<LeftOverCase> {
-};
+class LeftOverName : public SettingsFolder, public ::testing::WithParamInterface<LeftOverCase> {};
 
 TEST_P(LeftOverName, GoesWhereItCanElseTheFileIsRewritten) {
     const LeftOverCase& c = GetParam();
@@ -226,14 +220,12 @@ TEST_P(Holder, IsToldApartFromAFolderThatTakesNoNewFiles) {
     fake::kernel().links_followed = c.links_followed;
     std::u16string wide;
     ASSERT_TRUE(fake::Utf8ToUtf16(path, &wide));
-    HANDLE held =
-        CreateFileW(wide.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(wide.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(Save(path), c.result);
     CloseHandle(held);
-    const string saved = c.saved == Saved::kSwapped
-                             ? kHighFile
-                             : RewrittenInPlace(kHighFile, kOldFile.size());
+    const string saved =
+        c.saved == Saved::kSwapped ? kHighFile : RewrittenInPlace(kHighFile, kOldFile.size());
     EXPECT_EQ(ReadFileBytes(path), c.result == 0 ? saved : kOldFile);
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
     EXPECT_EQ(fake::kernel().sleeps.size(), c.pauses);

@@ -6,9 +6,9 @@
 
 #include "platform.h"
 
+#include "files/save_lock.h"
 #include "sample_records.h"
 #include "settings/mox_ini.h"
-#include "files/save_lock.h"
 #include "tests/support/check.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/windows_files.h"

@@ -175,11 +175,11 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
     } else if (fake::RefusedAsBusy("open " + fake::LastPart(name))) {
         return INVALID_HANDLE_VALUE;
     }
-    const bool link_itself = (flags & FILE_FLAG_OPEN_REPARSE_POINT) && !g_kernel.links_followed &&
-                             fake::IsLink(name);
+    const bool link_itself =
+        (flags & FILE_FLAG_OPEN_REPARSE_POINT) && !g_kernel.links_followed && fake::IsLink(name);
     struct stat before;
-    const bool exists = link_itself ? lstat(name.c_str(), &before) == 0
-                                    : stat(name.c_str(), &before) == 0;
+    const bool exists =
+        link_itself ? lstat(name.c_str(), &before) == 0 : stat(name.c_str(), &before) == 0;
     if (!exists && creation != OPEN_EXISTING && fake::InClosedFolder(name)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
@@ -213,8 +213,8 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
         }
         fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
-        int mode = (access & GENERIC_WRITE) ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY)
-                                            : O_RDONLY;
+        int mode =
+            (access & GENERIC_WRITE) ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY;
         if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
         if (creation == OPEN_ALWAYS) mode |= O_CREAT;
         if (creation == CREATE_NEW) mode |= O_CREAT | O_EXCL;
@@ -234,13 +234,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
     HANDLE handle = fake::HandleFromFd(fd);
     const bool delete_on_close = (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0;
     if (delete_on_close) access |= DELETE;
-    g_kernel.open_files[handle] = {name,
-                                   delete_on_close,
-                                   link_itself ? name : fake::Resolved(name),
-                                   fake::FileId(st),
-                                   access,
-                                   share,
-                                   link_itself};
+    g_kernel.open_files[handle] = {
+        name,  delete_on_close, link_itself ? name : fake::Resolved(name), fake::FileId(st), access,
+        share, link_itself};
     return handle;
 }
 

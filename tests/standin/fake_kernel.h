@@ -38,7 +38,7 @@ struct BusyFile {
 struct OpenFile {
     std::string path;
     bool delete_on_close;
-    std::string delete_path;  // what delete-on-close removes: the name, or a link's target
+    std::string delete_path;           // what delete-on-close removes: the name, or a link's target
     std::pair<uint64_t, uint64_t> id;  // device and inode
     DWORD access;
     DWORD share;
