@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/busy_retry.h"
+#include "files/system_error.h"
 #include "launcher/shell_start.h"
-#include "settings/busy_retry.h"
-#include "settings/system_error.h"
 
 namespace {
 const char kGame[] = "kaz7.exe";

@@ -13,11 +13,16 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 #define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
 
+#define DELETE 0x00010000u
+#define SYNCHRONIZE 0x00100000u
+#define FILE_READ_ATTRIBUTES 0x00000080u
+#define FILE_WRITE_ATTRIBUTES 0x00000100u
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
 #define FILE_SHARE_READ 0x00000001u
 #define FILE_SHARE_WRITE 0x00000002u
 #define FILE_SHARE_DELETE 0x00000004u
+#define CREATE_NEW 1
 #define CREATE_ALWAYS 2
 #define OPEN_EXISTING 3
 #define OPEN_ALWAYS 4
@@ -27,7 +32,10 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 #define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000u
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 #define MOVEFILE_WRITE_THROUGH 0x00000008u
 #define FILE_BEGIN 0
@@ -45,12 +53,54 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define ERROR_GEN_FAILURE 31
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_LOCK_VIOLATION 33
+#define ERROR_HANDLE_EOF 38
 #define ERROR_HANDLE_DISK_FULL 39
+#define ERROR_FILE_EXISTS 80
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_DISK_FULL 112
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_ALREADY_EXISTS 183
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 
 #define MB_ERR_INVALID_CHARS 0x00000008u
+
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+struct BY_HANDLE_FILE_INFORMATION {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD nNumberOfLinks;
+    DWORD nFileIndexHigh;
+    DWORD nFileIndexLow;
+};
+
+union LARGE_INTEGER {
+    int64_t QuadPart;
+};
+
+typedef unsigned char BOOLEAN;
+
+enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo = 0, FileDispositionInfo = 4 };
+
+struct FILE_BASIC_INFO {
+    LARGE_INTEGER CreationTime;
+    LARGE_INTEGER LastAccessTime;
+    LARGE_INTEGER LastWriteTime;
+    LARGE_INTEGER ChangeTime;
+    DWORD FileAttributes;
+};
+
+struct FILE_DISPOSITION_INFO {
+    BOOLEAN DeleteFile;
+};
 
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);
@@ -60,7 +110,13 @@ void WINAPI SetLastError(DWORD error);
 // taken as host paths (UTF-8). As on Windows, whoever runs the tests: a read-only file
 // (no write bit) is not opened for writing, deleted on close or replaced by a move, and a
 // hidden or system file is not overwritten by CREATE_ALWAYS without those attributes.
-// Hidden and system are kept with the file (its inode) for the test's life.
+// Hidden and system are kept with the file (its inode) for the test's life. Share modes
+// hold between the stand-in's own handles, as on Windows; a rename onto a file open
+// without delete sharing is refused. As on Windows, an open follows a link unless it asks
+// for the link itself (FILE_FLAG_OPEN_REPARSE_POINT), so CREATE_ALWAYS and
+// delete-on-close act on the link's target; a folder opens only with
+// FILE_FLAG_BACKUP_SEMANTICS; a link that leads nowhere has attributes (the reparse bit)
+// but opens as not there. fake::KernelState::links_followed plays Wine instead.
 HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flags, HANDLE template_file);
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high);
@@ -73,6 +129,14 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name);
 BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes);
 // The host's own full path of the open file, links followed.
 DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
+// Attributes (the reparse bit for a link held as itself), links and identity of the open
+// file.
+BOOL WINAPI GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
+// FileDispositionInfo (the handle needs DELETE access; a read-only file is refused) and
+// FileBasicInfo's attributes (FILE_WRITE_ATTRIBUTES). The name deleted on close is the one
+// the handle was opened by, or a link's target where the open followed it.
+BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS info_class,
+                                       LPVOID info, DWORD size);
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written,
                       LPOVERLAPPED overlapped);
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);

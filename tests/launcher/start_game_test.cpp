@@ -15,7 +15,7 @@
 #include "fake_kernel.h"
 #include "fake_library.h"
 #include "fake_process.h"
-#include "settings/busy_retry.h"
+#include "files/busy_retry.h"
 
 namespace {
 

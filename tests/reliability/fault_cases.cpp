@@ -84,6 +84,12 @@ void HeldOpen(const Programs& programs) {
         {"read, no sharing", GENERIC_READ, 0},
         {"read and write, no sharing", GENERIC_READ | GENERIC_WRITE, 0},
         {"read, shared for reading", GENERIC_READ, FILE_SHARE_READ},
+        // The C runtime's default, and one that shares deleting too: no rename replaces
+        // the file under Wine, but the writing is shared, so the file is rewritten.
+        {"read and write, shared for reading and writing", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"read and write, shared every way", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
     };
     const std::string old_file = samples::PlayerFile();
     for (const Case& c : cases) {
@@ -101,6 +107,26 @@ void HeldOpen(const Programs& programs) {
                     DWORD exit_code = 0;
                     if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, kExitFailure);
                 }
+            } else if (c.share & FILE_SHARE_WRITE) {
+                // Held across the press, sharing writing: saved, and the game started.
+                if (run.Open()) {
+                    run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
+                    DialogReading reading = ReadDialog(run.Session(), 0, 0);
+                    CHECK(reading.warning == nullptr, "the dialog is ready to start");
+                    const std::string expected = samples::FileText(reading.saved);
+                    run.Session().PressLater(kStart);
+                    DWORD exit_code = 1;
+                    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+                    std::string now;
+                    CHECK(files::ReadBytes(run.IniPath(), &now), "the settings read");
+                    CHECK_TEXT(now, expected);
+                    CHECK(run.GameStarted(true), "the game started");
+                    CHECK(run.StrayFiles().empty(), "no stray file, found: %s",
+                          Joined(run.StrayFiles()).c_str());
+                }
+                CloseHandle(holder);
+                ReportCase("held open", c.name, failures_before, run);
+                continue;
             } else if (run.Open()) {
                 // Read, but not to be replaced while so held: the dialog shows the
                 // player's settings, and the start button ends in the warning.

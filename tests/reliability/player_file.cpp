@@ -22,8 +22,10 @@ namespace {
 const DWORD kForeign = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // One run that shows the player's file, switches Vsync and saves with the start button;
-// the text it saved, or "" when the run failed. Each save changes the file.
-std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path) {
+// the text it saved, or "" when the run failed. Each save changes the file. `stays`: a
+// name beside kaz7.ini that the save must leave where it is.
+std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path,
+                     const char* stays = nullptr) {
     run.ForgetGameStart();
     if (!run.Open()) return "";
     run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
@@ -36,7 +38,12 @@ std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path) {
     std::string now;
     CHECK(files::ReadBytes(saved_path, &now), "the settings saved");
     CHECK_TEXT(now, expected);
-    CHECK(run.StrayFiles().empty(), "no stray file, found: %s", Joined(run.StrayFiles()).c_str());
+    std::vector<std::string> stray = run.StrayFiles();
+    if (stays != nullptr) {
+        CHECK(stray.size() == 1 && stray[0] == stays, "%s stays", stays);
+        stray.clear();
+    }
+    CHECK(stray.empty(), "no stray file, found: %s", Joined(stray).c_str());
     CHECK(run.GameStarted(true), "the game started");
     return expected;
 }
@@ -137,6 +144,63 @@ void KeepsALink(const Programs& programs, const std::string& old_file) {
     ReportCase("player\'s file", name, failures_before, run);
 }
 
+// The save's own names made into what the player or another program may leave there: a
+// link (made on the Linux side, which Wine follows), a hard link, a folder. The file they
+// lead to is untouched, and the save is made: through the swap where the name could be
+// removed (of a hard link only that name goes), or by rewriting kaz7.ini in place.
+void ScratchNamesLeadNowhere(const Programs& programs, const std::string& old_file) {
+    enum Kind { kLink, kHardLink, kFolder };
+    struct Case {
+        const char* name;
+        const char* scratch;
+        Kind kind;
+        bool to_kaz7_ini;  // else to another program's file beside the game folder
+        bool stays;        // the name can't be removed
+    };
+    const Case cases[] = {
+        {"kaz7.ini.lck a link to another file", "kaz7.ini.lck", kLink, false, true},
+        {"kaz7.ini.new a link to another file", "kaz7.ini.new", kLink, false, true},
+        {"kaz7.ini.lck a hard link to another file", "kaz7.ini.lck", kHardLink, false, false},
+        {"kaz7.ini.new a hard link to another file", "kaz7.ini.new", kHardLink, false, false},
+        {"kaz7.ini.lck a folder", "kaz7.ini.lck", kFolder, false, true},
+        {"kaz7.ini.new a folder", "kaz7.ini.new", kFolder, false, true},
+        {"kaz7.ini.lck a link to kaz7.ini", "kaz7.ini.lck", kLink, true, true},
+    };
+    const std::string other_text = "another program's file\r\n";
+    for (const Case& c : cases) {
+        const check::Context context(c.name);
+        const int failures_before = check::Failures();
+        LauncherRun run(programs, &old_file);
+        const std::wstring other = run.Folder().Root() + L"other-program.txt";
+        const std::wstring scratch = run.Folder().Game() + files::FromUtf8(c.scratch);
+        const std::string target = UnixPath(c.to_kaz7_ini ? run.IniPath() : other);
+        const std::string command = c.kind == kLink ? "ln -s" : "ln";
+        bool made = run.Ready() && CHECK(files::WriteBytes(other, other_text), "other file");
+        if (made && c.kind == kFolder) {
+            made = CHECK(CreateDirectoryW(scratch.c_str(), nullptr), "the folder made");
+        } else if (made) {
+            made = CHECK(!target.empty(), "Linux paths") &&
+                   CHECK(RunUnixUntil("/bin/sh -c \"" + command + " '" + target + "' '" +
+                                          UnixPath(scratch) + "'\"",
+                                      [&] { return files::FileExists(scratch); }),
+                         "the link made");
+        }
+        if (made) {
+            SaveOnce(run, run.IniPath(), c.stays ? c.scratch : nullptr);
+            std::string other_now;
+            CHECK(files::ReadBytes(other, &other_now) && other_now == other_text,
+                  "the other file untouched");
+        }
+        // A link is removed on the Linux side: Wine's DeleteFileW would delete its target.
+        if (made && c.kind != kFolder) {
+            RunUnixUntil("/bin/rm -f '" + UnixPath(scratch) + "'",
+                         [&] { return !files::FileExists(scratch); });
+        }
+        DeleteFileW(other.c_str());
+        ReportCase("player\'s file", c.name, failures_before, run);
+    }
+}
+
 }  // namespace
 
 void PlayerFile(const Programs& programs) {
@@ -144,6 +208,7 @@ void PlayerFile(const Programs& programs) {
     KeepsAttributes(programs, old_file);
     ReclaimsLeftOvers(programs, old_file);
     KeepsALink(programs, old_file);
+    ScratchNamesLeadNowhere(programs, old_file);
 }
 
 }  // namespace reliability

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "fake_process.h"
@@ -124,6 +125,14 @@ const UnreadableCase kUnreadable[] = {
      [](const std::string& dir) {
          unlink((dir + "/kaz7.ini").c_str());
          mkdir((dir + "/kaz7.ini").c_str(), 0755);
+     },
+     2},
+    // A link whose target's folder is gone (an unplugged drive, a sleeping share): the
+    // player's settings are there, only not now.
+    {"LinkToATargetThatCantBeReached",
+     [](const std::string& dir) {
+         unlink((dir + "/kaz7.ini").c_str());
+         symlink((dir + "/gone/kaz7.ini").c_str(), (dir + "/kaz7.ini").c_str());
      },
      2},
     {"SizeUnreadable", [](const std::string&) { fake::kernel().fail_get_file_size = true; }, 2},

@@ -1,11 +1,14 @@
 // A game folder that takes no new files (installed for all users, shared, its rights
 // narrowed) while "kaz7.ini" itself is the player's to write: the save rewrites the file
 // where it is, held without sharing, and still refuses what it refused before.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "sample_records.h"
+#include "settings/parse_ini_text.h"
 #include "settings_test_support.h"
 #include "tests/support/sample_files.h"
 
@@ -29,7 +32,8 @@ class SaveInPlace : public SettingsFolder {
     }
 };
 
-// Whatever the old file held, the new one ends right after its last line.
+// Whatever the old file held, the new one's lines come first; a longer old file keeps its
+// length, the rest a blank line.
 struct InPlaceCase {
     const char* name;
     string old_file;
@@ -51,13 +55,14 @@ TEST_P(Rewrites, TheFileWhereItIsHeldWithoutSharing) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, GetParam().old_file);
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, GetParam().old_file.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
-    // Its one write: the file opened for writing, shared with no one, so a second
-    // launcher waits for it as it waits for the lock.
+    // Its one write: the file opened for reading (the old bytes, to put back should the
+    // write fail) and writing, shared with no one, so a second launcher waits for it as
+    // it waits for the lock.
     const fake::CreateFileCall& write = fake::kernel().create_file_calls.back();
     EXPECT_EQ(write.name, path);
-    EXPECT_EQ(write.access, GENERIC_WRITE);
+    EXPECT_EQ(write.access, GENERIC_READ | GENERIC_WRITE);
     EXPECT_EQ(write.share, 0u);
     EXPECT_EQ(write.creation, static_cast<DWORD>(OPEN_EXISTING));
     EXPECT_TRUE(fake::kernel().move_file_calls.empty());
@@ -116,7 +121,7 @@ TEST_F(SaveInPlace, WaitsForAFileHeldForAMoment) {
     WriteFileBytes(path, kOldFile);
     fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 3}};
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, kOldFile.size()));
     EXPECT_EQ(fake::kernel().sleeps.size(), 3u);
 }
 
@@ -129,8 +134,87 @@ TEST_F(SwapRefused, RewritesTheFileWhereItIs) {
     WriteFileBytes(path, kOldFile);
     fake::kernel().fail_move_file = true;  // access denied
     ASSERT_EQ(Save(path), 0);
-    EXPECT_EQ(ReadFileBytes(path), kHighFile);
+    EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, kOldFile.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
+}
+
+// A rewrite that fails at any step leaves the file as it was, length and bytes, whether
+// the new text is longer or shorter than the old one.
+struct FailedRewriteCase {
+    const char* name;
+    void (*arm)();
+    bool needs_room = false;  // fails only where the file must grow
+};
+
+void PrintTo(const FailedRewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FailedRewriteCase kFailedRewrites[] = {
+    {"WriteStopsHalfWay", [] { fake::kernel().short_write = 40; }},
+    {"NothingWritten", [] { fake::kernel().short_write = 0; }},
+    {"FlushFails", [] { fake::kernel().fail_flush_file_buffers = true; }},
+    {"NoRoom", [] { fake::kernel().fail_set_end_of_file = true; }, true},
+};
+
+// Shorter and longer than the new file, with a last line of its own.
+const string kShortOld = "VER=KAZ7\r\nSOUND=0\r\n";
+const string kLongOld = kOldFile + string(300, ';') + "\r\nSOUND=0\r\n";
+
+class FailedRewrite : public SaveInPlace,
+                      public ::testing::WithParamInterface<FailedRewriteCase> {};
+
+TEST_P(FailedRewrite, LeavesTheFileAsItWas) {
+    for (const string& old_file : {kShortOld, kLongOld}) {
+        if (GetParam().needs_room && old_file.size() >= kHighFile.size()) continue;
+        const string path = Path("kaz7.ini");
+        WriteFileBytes(path, old_file);
+        GetParam().arm();
+        EXPECT_EQ(Save(path), 1);
+        EXPECT_EQ(ReadFileBytes(path), old_file) << old_file.size() << " bytes before";
+        fake::kernel().fail_flush_file_buffers = false;
+        fake::kernel().fail_set_end_of_file = false;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveIni, FailedRewrite, ::testing::ValuesIn(kFailedRewrites),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
+// What the reader makes of `bytes`: the settings block, as text.
+string ReadAs(const string& bytes) {
+    MoxIni ini;
+    std::memset(&ini, 0, sizeof ini);
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    ParseIniText(ini, text.data(), bytes.size());
+    return SettingsListing(ini);
+}
+
+// A launcher ended right after any change the rewrite makes to the file leaves a file
+// that reads as the old one or the new one, never a mix: no old line is left after the
+// new ones, and the room made first reads as empty lines.
+TEST_F(SaveInPlace, EndedAtAnyChangeReadsAsOldOrNew) {
+    for (const string& old_file : {kShortOld, kLongOld, kOldFile}) {
+        const string path = Path("kaz7.ini");
+        WriteFileBytes(path, old_file);
+        std::vector<string> moments;
+        fake::kernel().after_change = [&] { moments.push_back(ReadFileBytes(path)); };
+        ASSERT_EQ(Save(path), 0);
+        fake::kernel().after_change = nullptr;
+        ASSERT_FALSE(moments.empty());
+        EXPECT_EQ(ReadFileBytes(path).size(), std::max(old_file.size(), kHighFile.size()))
+            << "the file never gets shorter";
+        const string old_read = ReadAs(old_file);
+        const string new_read = ReadAs(kHighFile);
+        ASSERT_NE(old_read, new_read);
+        for (size_t i = 0; i < moments.size(); ++i) {
+            const string read = ReadAs(moments[i]);
+            EXPECT_TRUE(read == old_read || read == new_read)
+                << old_file.size() << " bytes before, change " << i << ":\n"
+                << moments[i];
+        }
+        EXPECT_EQ(ReadAs(ReadFileBytes(path)), new_read);
+    }
 }
 
 }  // namespace

@@ -165,11 +165,6 @@ const FailedSaveCase kFailedSaves[] = {
          chmod(path.c_str(), 0444);
          return PlainSave(path);
      }},
-    {"TempNameTaken", true,
-     [](const string& dir, const string& path) {
-         // Something that can't be written stands where the new file would go.
-         return mkdir((dir + "/kaz7.ini.new").c_str(), 0755) == 0 ? PlainSave(path) : 50;
-     }},
 };
 
 class FailedSave : public SettingsFolder, public ::testing::WithParamInterface<FailedSaveCase> {};
@@ -247,6 +242,7 @@ struct BusyCase {
     int result;
     size_t pauses;
     std::function<void(const string& dir)> prepare;
+    bool in_place = false;  // saved, but rewritten where it is
 };
 
 void PrintTo(const BusyCase& c, std::ostream* os) {
@@ -262,11 +258,14 @@ const BusyCase kBusyCases[] = {
     {"FileLockedForAMoment", {{"open kaz7.ini", ERROR_LOCK_VIOLATION, 2}}, 0, 2, nullptr},
     {"FileDeniedForAMoment", {{"open kaz7.ini", ERROR_ACCESS_DENIED, 2}}, 0, 2, nullptr},
     {"NewFileHeldForAMoment", {{"open kaz7.ini.new", ERROR_SHARING_VIOLATION, 5}}, 0, 5, nullptr},
-    {"ReplaceRefusedForAMoment",
-     {{"move kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, 4}},
+    // A rename refused while the file can be written beside its holder is not waited
+    // for: the file is rewritten where it is.
+    {"ReplaceRefusedFileWritable",
+     {{"move kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, kForGood}},
      0,
-     4,
-     nullptr},
+     0,
+     nullptr,
+     true},
     {"AnotherSaveEndsInTime", {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 19}}, 0, 19, nullptr},
     // Windows answers access denied for a file it is still deleting, to its name too.
     {"LockStillBeingDeleted",
@@ -283,11 +282,6 @@ const BusyCase kBusyCases[] = {
      nullptr},
     {"NewFileHeldForGood",
      {{"open kaz7.ini.new", ERROR_SHARING_VIOLATION, kForGood}},
-     1,
-     kAllPauses,
-     nullptr},
-    {"ReplaceRefusedForGood",
-     {{"move kaz7.ini.new kaz7.ini", ERROR_SHARING_VIOLATION, kForGood}},
      1,
      kAllPauses,
      nullptr},
@@ -309,16 +303,19 @@ const BusyCase kBusyCases[] = {
      1,
      0,
      [](const string& dir) { chmod((dir + "/kaz7.ini").c_str(), 0444); }},
+    // No room for a second copy, or no new file possible: rewritten in place at once.
     {"FolderAsNewFileNotRetried",
      {},
-     1,
      0,
-     [](const string& dir) { mkdir((dir + "/kaz7.ini.new").c_str(), 0755); }},
+     0,
+     [](const string& dir) { mkdir((dir + "/kaz7.ini.new").c_str(), 0755); },
+     true},
     {"DiskFullNotRetried",
      {{"open kaz7.ini.new", ERROR_HANDLE_DISK_FULL, kForGood}},
-     1,
      0,
-     nullptr},
+     0,
+     nullptr,
+     true},
 };
 
 class BusyFile : public SettingsFolder, public ::testing::WithParamInterface<BusyCase> {};
@@ -331,13 +328,16 @@ TEST_P(BusyFile, PausesOnlyForAPassingHolder) {
     const string listing = FolderListing(dir_);
     fake::kernel().busy = c.busy;
     EXPECT_EQ(PlainSave(path), c.result);
-    EXPECT_EQ(ReadFileBytes(path), c.result == 0 ? kHighFile : kOldFile);
+    const string saved = c.in_place ? RewrittenInPlace(kHighFile, kOldFile.size()) : kHighFile;
+    EXPECT_EQ(ReadFileBytes(path), c.result == 0 ? saved : kOldFile);
     const std::vector<DWORD>& sleeps = fake::kernel().sleeps;
     EXPECT_EQ(sleeps.size(), c.pauses);
     for (DWORD ms : sleeps) EXPECT_EQ(ms, 50u);
     // Neither the lock nor a new file stays; a new file left from before may go.
     const string after = FolderListing(dir_);
-    if (c.result == 0 || after == "kaz7.ini\n") {
+    if (c.in_place) {
+        EXPECT_EQ(after, listing) << "what stood in the swap's way stays";
+    } else if (c.result == 0 || after == "kaz7.ini\n") {
         EXPECT_EQ(after, "kaz7.ini\n");
     } else {
         EXPECT_EQ(after, listing);

@@ -87,12 +87,39 @@ TEST_F(SaveKeeps, ALinkStaysALinkAndItsTargetIsSaved) {
     EXPECT_EQ(fake::kernel().move_file_calls[0].to, target);
 }
 
-// Where the system can't name the file, it is saved where it was asked for.
-TEST_F(SaveKeeps, AFileTheSystemCantNameIsSavedWhereItIs) {
-    WriteFileBytes(Path("kaz7.ini"), kOldFile);
-    fake::kernel().fail_final_path = true;
-    ASSERT_EQ(Save(Path("kaz7.ini")), 0);
-    EXPECT_EQ(ReadFileBytes(Path("kaz7.ini")), kHighFile);
+// Where the system can't name the file, the name may be a link that a rename would
+// replace: the file is written through it, in place, a plain file and a link alike.
+TEST_F(SaveKeeps, AFileTheSystemCantNameIsWrittenThroughItsName) {
+    ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0755), 0);
+    const string target = Path("elsewhere/settings.ini");
+    for (bool link : {false, true}) {
+        fake::reset_kernel();
+        const string file = link ? target : Path("kaz7.ini");
+        unlink(Path("kaz7.ini").c_str());
+        WriteFileBytes(file, kOldFile);
+        if (link) {
+            ASSERT_EQ(symlink(target.c_str(), Path("kaz7.ini").c_str()), 0);
+        }
+        fake::kernel().fail_final_path = true;
+        ASSERT_EQ(Save(Path("kaz7.ini")), 0) << "link " << link;
+        EXPECT_EQ(ReadFileBytes(file), RewrittenInPlace(kHighFile, kOldFile.size()));
+        struct stat st;
+        ASSERT_EQ(lstat(Path("kaz7.ini").c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), link);
+        EXPECT_TRUE(fake::kernel().move_file_calls.empty());
+        EXPECT_EQ(FolderListing(dir_), "elsewhere\nkaz7.ini\n");
+        EXPECT_EQ(FolderListing(Path("elsewhere")), link ? "settings.ini\n" : "");
+    }
+}
+
+// A link whose target can't be reached (a drive unplugged, a share asleep) is the
+// player's: the save refuses and leaves it, as the load reads it as unreadable.
+TEST_F(SaveKeeps, ALinkToNothingIsNeverReplaced) {
+    ASSERT_EQ(symlink(Path("gone/settings.ini").c_str(), Path("kaz7.ini").c_str()), 0);
+    EXPECT_EQ(Save(Path("kaz7.ini")), 1);
+    struct stat st;
+    ASSERT_EQ(lstat(Path("kaz7.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
 }
 

@@ -41,6 +41,13 @@ std::string FolderListing(const std::string& dir) {
     return out;
 }
 
+std::string RewrittenInPlace(const std::string& text, size_t old_length) {
+    if (old_length <= text.size()) return text;
+    std::string blank(old_length - text.size(), ' ');
+    if (blank.size() >= 2) blank.replace(blank.size() - 2, 2, "\r\n");
+    return text + blank;
+}
+
 void SettingsFolder::SetUp() {
     fake::reset_kernel();
     fake::reset_process();

@@ -13,6 +13,9 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::string FolderListing(const std::string& dir);  // names, sorted, one per line
+// What a rewrite in place leaves of a file `old_length` bytes long: `text`, and where that
+// is shorter, a blank line of spaces ended by CR LF up to the old length.
+std::string RewrittenInPlace(const std::string& text, size_t old_length);
 
 // Also checks that every file handle the test opened is closed again.
 class SettingsFolder : public ::testing::Test {

@@ -6,9 +6,9 @@
 
 #include "platform.h"
 
+#include "files/save_lock.h"
 #include "sample_records.h"
 #include "settings/mox_ini.h"
-#include "settings/save_lock.h"
 #include "tests/support/check.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/windows_files.h"
@@ -196,7 +196,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hold-save-lock") == 0) {
         BusyRetry retry;
         DWORD error = 0;
-        if (TakeSaveLock(Wide(argv[2]).c_str(), retry, &error) == INVALID_HANDLE_VALUE) return 1;
+        bool blocked = false;
+        if (TakeSaveLock(Wide(argv[2]).c_str(), retry, &error, &blocked) == INVALID_HANDLE_VALUE) {
+            return 1;
+        }
         Sleep(INFINITE);
     }
     const std::string dir = MakeFolder();

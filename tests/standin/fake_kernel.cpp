@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,8 @@ DWORD ErrorFromErrno(int e) {
         case ENOSPC:
         case EFBIG:
             return ERROR_HANDLE_DISK_FULL;
+        case EEXIST:
+            return ERROR_FILE_EXISTS;
         default:
             return ERROR_ACCESS_DENIED;
     }
@@ -89,9 +93,58 @@ void WINAPI SetLastError(DWORD error) {
 namespace fake {
 namespace {
 // A UTF-16 name as the host path it stands for; empty when it is no UTF-16 text.
+// A Windows separator in a name the product joined stands for the host's.
 std::string HostName(LPCWSTR name) {
     std::string path;
-    return name && Utf16ToUtf8(name, &path) ? path : std::string();
+    if (!name || !Utf16ToUtf8(name, &path)) return std::string();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::pair<uint64_t, uint64_t> FileId(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+constexpr DWORD kDataAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+
+// Whether an open for `access` sharing `share` is refused by a handle already open on the
+// file `id`, as Windows checks share modes (opens for attributes only are never refused).
+bool ShareConflict(const std::pair<uint64_t, uint64_t>& id, DWORD access, DWORD share) {
+    if ((access & kDataAccess) == 0) return false;
+    for (const auto& open : g_kernel.open_files) {
+        const OpenFile& other = open.second;
+        if (other.id != id || (other.access & kDataAccess) == 0) continue;
+        if (((access & GENERIC_READ) && !(other.share & FILE_SHARE_READ)) ||
+            ((access & GENERIC_WRITE) && !(other.share & FILE_SHARE_WRITE)) ||
+            ((access & DELETE) && !(other.share & FILE_SHARE_DELETE)) ||
+            ((other.access & GENERIC_READ) && !(share & FILE_SHARE_READ)) ||
+            ((other.access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE)) ||
+            ((other.access & DELETE) && !(share & FILE_SHARE_DELETE))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a handle holds the file `id` in a way that keeps a rename from replacing it.
+bool HeldAgainstReplacing(const std::pair<uint64_t, uint64_t>& id) {
+    for (const auto& open : g_kernel.open_files) {
+        const OpenFile& other = open.second;
+        if (other.id != id) continue;
+        if (g_kernel.links_followed || !(other.share & FILE_SHARE_DELETE)) return true;
+    }
+    return false;
+}
+
+bool IsLink(const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The file a name leads to, links followed; the name itself where that fails.
+std::string Resolved(const std::string& name) {
+    char real[PATH_MAX];
+    return realpath(name.c_str(), real) ? std::string(real) : name;
 }
 
 bool WriteProtected(const struct stat& st) {
@@ -123,10 +176,17 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
     } else if (fake::RefusedAsBusy("open " + fake::LastPart(name))) {
         return INVALID_HANDLE_VALUE;
     }
+    const bool link_itself =
+        (flags & FILE_FLAG_OPEN_REPARSE_POINT) && !g_kernel.links_followed && fake::IsLink(name);
     struct stat before;
-    const bool exists = stat(name.c_str(), &before) == 0;
+    const bool exists =
+        link_itself ? lstat(name.c_str(), &before) == 0 : stat(name.c_str(), &before) == 0;
     if (!exists && creation != OPEN_EXISTING && fake::InClosedFolder(name)) {
         SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (exists && creation == CREATE_NEW) {
+        SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
     }
     if (exists) {
@@ -137,26 +197,47 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
+        const DWORD asked = access | ((flags & FILE_FLAG_DELETE_ON_CLOSE) ? DELETE : 0);
+        if (fake::ShareConflict(fake::FileId(before), asked, share)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return INVALID_HANDLE_VALUE;
+        }
     }
-    int mode = (access & GENERIC_WRITE) ? O_WRONLY : O_RDONLY;
-    if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
-    if (creation == OPEN_ALWAYS) mode |= O_CREAT;
-    int fd = open(name.c_str(), mode | O_CLOEXEC, 0644);
+    int fd;
+    if (link_itself) {
+        fd = open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    } else if (exists && S_ISDIR(before.st_mode)) {
+        // A folder opens only for its name and attributes, and only when asked for as one.
+        if (!(flags & FILE_FLAG_BACKUP_SEMANTICS)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        int mode =
+            (access & GENERIC_WRITE) ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY;
+        if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
+        if (creation == OPEN_ALWAYS) mode |= O_CREAT;
+        if (creation == CREATE_NEW) mode |= O_CREAT | O_EXCL;
+        fd = open(name.c_str(), mode | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         SetLastError(fake::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
+    fstat(fd, &st);
+    if (creation == CREATE_ALWAYS || creation == CREATE_NEW) {
+        fake::DosAttributes(st) = flags & fake::kDosOnly;
     }
-    if (creation == CREATE_ALWAYS) fake::DosAttributes(st) = flags & fake::kDosOnly;
     ++g_kernel.open_handles;
     SetLastError(NO_ERROR);
     HANDLE handle = fake::HandleFromFd(fd);
-    g_kernel.open_files[handle] = {name, (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0};
+    const bool delete_on_close = (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0;
+    if (delete_on_close) access |= DELETE;
+    g_kernel.open_files[handle] = {
+        name,  delete_on_close, link_itself ? name : fake::Resolved(name), fake::FileId(st), access,
+        share, link_itself};
     return handle;
 }
 
@@ -208,7 +289,7 @@ BOOL WINAPI CloseHandle(HANDLE object) {
     const auto open = g_kernel.open_files.find(object);
     if (open != g_kernel.open_files.end()) {
         g_kernel.file_events.push_back("close " + fake::LastPart(open->second.path));
-        if (open->second.delete_on_close) unlink(open->second.path.c_str());
+        if (open->second.delete_on_close) unlink(open->second.delete_path.c_str());
         g_kernel.open_files.erase(open);
     }
     --g_kernel.open_handles;
@@ -227,7 +308,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR wide_from, LPCWSTR wide_to, DWORD flags) {
         SetLastError(g_kernel.move_file_error);
         return FALSE;
     }
-    if ((lstat(to.c_str(), &target) == 0 && fake::WriteProtected(target)) ||
+    if ((lstat(to.c_str(), &target) == 0 &&
+         (fake::WriteProtected(target) || fake::HeldAgainstReplacing(fake::FileId(target)))) ||
         fake::InClosedFolder(from) || fake::InClosedFolder(to)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -258,11 +340,15 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR wide_name) {
     const std::string name = fake::HostName(wide_name);
     if (fake::ScriptedRefusal("query " + fake::LastPart(name))) return INVALID_FILE_ATTRIBUTES;
     struct stat st;
+    const bool link = !g_kernel.links_followed && fake::IsLink(name);
     if (stat(name.c_str(), &st) != 0) {
+        // Windows shows a link that leads nowhere by its own attributes.
+        if (link) return FILE_ATTRIBUTE_REPARSE_POINT;
         SetLastError(fake::ErrorFromErrno(errno));
         return INVALID_FILE_ATTRIBUTES;
     }
     DWORD attributes = fake::DosAttributes(st);
+    if (link) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     // As Wine does: a file nobody may write is a read-only file.
     if (fake::WriteProtected(st)) attributes |= FILE_ATTRIBUTE_READONLY;
@@ -306,9 +392,81 @@ DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWO
     return static_cast<DWORD>(wide.size());
 }
 
+BOOL WINAPI GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    struct stat st;
+    if (fstat(fake::FdFromHandle(file), &st) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *info = BY_HANDLE_FILE_INFORMATION();
+    DWORD attributes = fake::DosAttributes(st);
+    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (S_ISLNK(st.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    if (fake::WriteProtected(st) && !S_ISLNK(st.st_mode)) attributes |= FILE_ATTRIBUTE_READONLY;
+    info->dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    info->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+    info->nFileSizeLow = static_cast<DWORD>(st.st_size);
+    info->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    info->nFileIndexLow = static_cast<DWORD>(st.st_ino);
+    info->nFileIndexHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_ino) >> 32);
+    return TRUE;
+}
+
+BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS info_class,
+                                       LPVOID info, DWORD size) {
+    const auto open = g_kernel.open_files.find(file);
+    struct stat st;
+    if (open == g_kernel.open_files.end() || fstat(fake::FdFromHandle(file), &st) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    fake::OpenFile& handle = open->second;
+    if (info_class == FileDispositionInfo && size >= sizeof(FILE_DISPOSITION_INFO)) {
+        g_kernel.file_events.push_back("dispose " + fake::LastPart(handle.path));
+        if (!(handle.access & DELETE) || (fake::WriteProtected(st) && !S_ISLNK(st.st_mode)) ||
+            fake::InClosedFolder(handle.delete_path)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        handle.delete_on_close = static_cast<FILE_DISPOSITION_INFO*>(info)->DeleteFile != 0;
+        return TRUE;
+    }
+    if (info_class == FileBasicInfo && size >= sizeof(FILE_BASIC_INFO)) {
+        g_kernel.file_events.push_back("attributes " + fake::LastPart(handle.path));
+        const DWORD attributes = static_cast<FILE_BASIC_INFO*>(info)->FileAttributes;
+        if (!(handle.access & FILE_WRITE_ATTRIBUTES)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (attributes == 0 || handle.link_itself) return TRUE;
+        const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY)
+                                ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
+                                : (st.st_mode | S_IWUSR);
+        if (fchmod(fake::FdFromHandle(file), mode & 07777) != 0) {
+            SetLastError(fake::ErrorFromErrno(errno));
+            return FALSE;
+        }
+        fake::DosAttributes(st) = attributes & fake::kDosOnly;
+        return TRUE;
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED) {
     DWORD done = 0;
     const char* in = static_cast<const char*>(buffer);
+    if (g_kernel.short_write >= 0) {
+        const DWORD allowed = to_write < static_cast<DWORD>(g_kernel.short_write)
+                                  ? to_write
+                                  : static_cast<DWORD>(g_kernel.short_write);
+        g_kernel.short_write = -1;
+        const ssize_t n = allowed ? write(fake::FdFromHandle(file), in, allowed) : 0;
+        if (written) *written = n > 0 ? static_cast<DWORD>(n) : 0;
+        if (n > 0 && g_kernel.after_change) g_kernel.after_change();
+        SetLastError(ERROR_HANDLE_DISK_FULL);
+        return FALSE;
+    }
     while (done < to_write) {
         ssize_t n = write(fake::FdFromHandle(file), in + done, to_write - done);
         if (n <= 0) {
@@ -319,6 +477,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD writt
         done += static_cast<DWORD>(n);
     }
     if (written) *written = done;
+    if (g_kernel.after_change) g_kernel.after_change();
     return TRUE;
 }
 
@@ -338,6 +497,7 @@ BOOL WINAPI SetEndOfFile(HANDLE file) {
         SetLastError(at < 0 ? ERROR_INVALID_HANDLE : ERROR_HANDLE_DISK_FULL);
         return FALSE;
     }
+    if (g_kernel.after_change) g_kernel.after_change();
     return TRUE;
 }
 

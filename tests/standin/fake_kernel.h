@@ -2,6 +2,7 @@
 // every file call with its arguments and every handle still open.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct BusyFile {
 struct OpenFile {
     std::string path;
     bool delete_on_close;
+    std::string delete_path;           // what delete-on-close removes: the name, or a link's target
+    std::pair<uint64_t, uint64_t> id;  // device and inode
+    DWORD access;
+    DWORD share;
+    bool link_itself;  // a link opened as itself
 };
 
 struct KernelState {
@@ -48,6 +54,10 @@ struct KernelState {
     DWORD move_file_error = ERROR_ACCESS_DENIED;
     std::vector<BusyFile> busy;
     bool fail_flush_file_buffers = false;
+    long short_write = -1;  // the next WriteFile writes this many bytes and fails (once)
+    // Called after each WriteFile and SetEndOfFile that changed a file: what a launcher
+    // ended right there would leave.
+    std::function<void()> after_change;
     bool fail_read_file = false;        // ReadFile refuses (access denied), reads nothing
     bool fail_final_path = false;       // GetFinalPathNameByHandleW knows no name
     bool fail_set_end_of_file = false;  // SetEndOfFile refuses, as on a full disk
@@ -56,6 +66,10 @@ struct KernelState {
     // access denied; its files may still be written.
     std::string no_new_files_in;
     bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
+    // Links as Wine has them: FILE_FLAG_OPEN_REPARSE_POINT is ignored (an open always
+    // follows a link), no reparse bit, a link that leads nowhere is not there at all, and a
+    // rename never replaces a file that any handle has open.
+    bool links_followed = false;
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;

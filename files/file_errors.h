@@ -10,3 +10,6 @@ bool NoSuchFile(DWORD error);
 // new files (its rights, or a folder shared between users): access denied, and the file
 // isn't there, so no other program holds it and no read-only file is in the way.
 bool FolderRefusedNewFile(DWORD error, const WCHAR* path);
+
+// The disk has no room for what was written.
+bool NoRoom(DWORD error);

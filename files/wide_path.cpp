@@ -1,4 +1,4 @@
-#include "settings/wide_path.h"
+#include "files/wide_path.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,18 +22,31 @@ bool WidePath::Assign(const WCHAR* text, size_t length) {
     return true;
 }
 
+size_t WidenAscii(const char* ascii, WCHAR* wide, size_t room) {
+    size_t length = 0;
+    for (; ascii[length] != 0 && length + 1 < room; ++length) {
+        wide[length] = static_cast<WCHAR>(static_cast<unsigned char>(ascii[length]));
+    }
+    wide[length] = 0;
+    return length;
+}
+
+bool SameName(const WCHAR* a, const WCHAR* b) {
+    const auto fold = [](WCHAR c) { return c >= 'a' && c <= 'z' ? static_cast<WCHAR>(c - 32) : c; };
+    for (;; ++a, ++b) {
+        if (fold(*a) != fold(*b)) return false;
+        if (*a == 0) return true;
+    }
+}
+
 bool WidePath::AssignAscii(const char* ascii) {
     const size_t length = std::strlen(ascii);
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(ascii[i]) >= 0x80) return false;
+    }
     WCHAR* copy = static_cast<WCHAR*>(std::malloc((length + 1) * sizeof(WCHAR)));
     if (copy == nullptr) return false;
-    for (size_t i = 0; i <= length; ++i) {
-        const unsigned char code = static_cast<unsigned char>(ascii[i]);
-        if (code >= 0x80) {
-            std::free(copy);
-            return false;
-        }
-        copy[i] = static_cast<WCHAR>(code);
-    }
+    WidenAscii(ascii, copy, length + 1);
     std::free(text_);
     text_ = copy;
     length_ = length;
@@ -42,12 +55,17 @@ bool WidePath::AssignAscii(const char* ascii) {
 
 bool WidePath::WithSuffix(const char* suffix, WidePath* out) const {
     WidePath wide_suffix;
-    if (!wide_suffix.AssignAscii(suffix)) return false;
-    const size_t length = length_ + wide_suffix.length_;
+    return wide_suffix.AssignAscii(suffix) && Join(wide_suffix.Text(), out);
+}
+
+bool WidePath::Join(const WCHAR* tail, WidePath* out) const {
+    size_t tail_length = 0;
+    while (tail[tail_length] != 0) ++tail_length;
+    const size_t length = length_ + tail_length;
     WCHAR* joined = static_cast<WCHAR*>(std::malloc((length + 1) * sizeof(WCHAR)));
     if (joined == nullptr) return false;
     if (length_ != 0) std::memcpy(joined, text_, length_ * sizeof(WCHAR));
-    std::memcpy(joined + length_, wide_suffix.Text(), (wide_suffix.length_ + 1) * sizeof(WCHAR));
+    std::memcpy(joined + length_, tail, (tail_length + 1) * sizeof(WCHAR));
     std::free(out->text_);
     out->text_ = joined;
     out->length_ = length;

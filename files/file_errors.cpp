@@ -1,4 +1,4 @@
-#include "settings/file_errors.h"
+#include "files/file_errors.h"
 
 bool NoSuchFile(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -7,4 +7,8 @@ bool NoSuchFile(DWORD error) {
 bool FolderRefusedNewFile(DWORD error, const WCHAR* path) {
     if (error != ERROR_ACCESS_DENIED) return false;
     return GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES && NoSuchFile(GetLastError());
+}
+
+bool NoRoom(DWORD error) {
+    return error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL;
 }

@@ -1,6 +1,6 @@
-#include "settings/busy_retry.h"
+#include "files/busy_retry.h"
 
-#include "settings/file_errors.h"
+#include "files/file_errors.h"
 
 bool BusyRetry::HeldForAMoment(DWORD error, const WCHAR* path) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;

@@ -1,10 +1,19 @@
 // A file's name as the Unicode calls take it, on the heap: the settings file's real name
-// may lie in a folder of any name and depth.
+// may lie in a folder of any name and depth. Every ASCII text the launcher hands the
+// system goes through WidenAscii.
 #pragma once
 
 #include <cstddef>
 
 #include "platform.h"
+
+// Copies the ASCII `ascii` into `wide`, one UTF-16 unit a character, cut to `room` units
+// with the terminator. The units written, terminator left out; `room` must be at least 1.
+size_t WidenAscii(const char* ascii, WCHAR* wide, size_t room);
+
+// Whether two full names name the same place: equal but for the case of ASCII letters, as
+// the file systems the game lives on compare names.
+bool SameName(const WCHAR* a, const WCHAR* b);
 
 class WidePath {
   public:
@@ -18,6 +27,8 @@ class WidePath {
     bool Assign(const WCHAR* text, size_t length);
     // This path followed by the ASCII `suffix`, into `out`.
     bool WithSuffix(const char* suffix, WidePath* out) const;
+    // This path followed by `tail`, into `out`; `out` is untouched on failure.
+    bool Join(const WCHAR* tail, WidePath* out) const;
 
     const WCHAR* Text() const;
     size_t Length() const { return length_; }

@@ -1,14 +1,13 @@
-#include "settings/system_error.h"
+#include "files/system_error.h"
+
+#include "files/wide_path.h"
 
 namespace {
 constexpr size_t kLineRoom = 512;
 
 // Appends ASCII `text` to `line` at `*length`, cut to the room left.
 void Append(WCHAR* line, size_t* length, const char* text) {
-    for (size_t i = 0; text[i] != 0 && *length + 1 < kLineRoom; ++i) {
-        line[(*length)++] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
-    }
-    line[*length] = 0;
+    *length += WidenAscii(text, line + *length, kLineRoom - *length);
 }
 
 void AppendNumber(WCHAR* line, size_t* length, DWORD number) {
