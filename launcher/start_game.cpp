@@ -1,10 +1,10 @@
 #include "launcher/start_game.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "files/busy_retry.h"
 #include "files/system_error.h"
+#include "files/wide_path.h"
 #include "launcher/shell_start.h"
 
 namespace {
@@ -12,19 +12,11 @@ const char kGame[] = "kaz7.exe";
 // ERROR_ELEVATION_REQUIRED, which the cross-compiler's headers do not name.
 constexpr DWORD kElevationRequired = 740;
 
-// `ascii` with its terminator, one UTF-16 unit a character.
-void Widen(const char* ascii, WCHAR* wide) {
-    size_t i = 0;
-    do {
-        wide[i] = static_cast<WCHAR>(ascii[i]);
-    } while (ascii[i++] != '\0');
-}
-
 // One try. A refused start created no process, so trying again never starts two games.
 bool TryStart(const WCHAR* program, DWORD* error) {
     // The game reads this as its command line; the system may write into the buffer.
     WCHAR command_line[sizeof kGame];
-    Widen(kGame, command_line);
+    WidenAscii(kGame, command_line, sizeof kGame);
     STARTUPINFOW startup;
     std::memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
@@ -64,14 +56,12 @@ GameStart AfterShell(DWORD error) {
 GameStart StartGame(const WCHAR* folder) {
     size_t folder_length = 0;
     while (folder[folder_length] != 0) ++folder_length;
-    WCHAR* program =
-        static_cast<WCHAR*>(std::malloc((folder_length + sizeof kGame) * sizeof(WCHAR)));
-    if (!program) {
+    WidePath folder_path, game;
+    if (!folder_path.Assign(folder, folder_length) || !folder_path.WithSuffix(kGame, &game)) {
         ReportSystemError("can't start kaz7.exe", ERROR_NOT_ENOUGH_MEMORY);
         return GameStart::kFailed;
     }
-    std::memcpy(program, folder, folder_length * sizeof(WCHAR));
-    Widen(kGame, program + folder_length);
+    const WCHAR* const program = game.Text();
 
     // A game file held for a moment (an updater writing it, a virus scanner or the search
     // indexer reading it without sharing right after it changed) is waited for as the
@@ -92,6 +82,5 @@ GameStart StartGame(const WCHAR* folder) {
     } else if (!started) {
         ReportSystemError("can't start kaz7.exe", error);
     }
-    std::free(program);
     return result;
 }

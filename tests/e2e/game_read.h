@@ -26,6 +26,11 @@ enum class GameRead {
     kNoRecord,    // no record, or one that isn't a record
 };
 
+// Whether `bytes` is what kaz7.ini holds once `saved` was written: the text itself, or, where
+// the file was rewritten in place over a longer one, the text and then a blank line of
+// spaces (ended by CR LF when there is room) up to the old length.
+bool IsSavedText(const std::string& bytes, const std::string& saved);
+
 // Judges one record against the files the launchers saved.
 GameRead JudgeGameRead(const std::string& record, const std::vector<std::string>& saved);
 

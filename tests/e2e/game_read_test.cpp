@@ -32,6 +32,13 @@ TEST(GameReadTest, CountsOnlyAFileOneLauncherSavedWhole) {
         {"the first's start over the second's end",
          e2e::ReadRecord(kFirst.substr(0, 24) + kSecond.substr(24)), GameRead::kIncomplete},
         {"a file no launcher saved", e2e::ReadRecord("VER=KAZ7\r\n"), GameRead::kIncomplete},
+        {"rewritten in place over a longer file, padded with a blank line",
+         e2e::ReadRecord(kFirst + "      \r\n"), GameRead::kComplete},
+        {"padded by one byte, no room for a line end", e2e::ReadRecord(kFirst + " "),
+         GameRead::kComplete},
+        {"padded, but an old line left after the pad",
+         e2e::ReadRecord(kFirst + "   \r\nSOUND=0\r\n"), GameRead::kIncomplete},
+        {"the pad not yet ended", e2e::ReadRecord(kFirst + "    "), GameRead::kIncomplete},
         {"no record", "", GameRead::kNoRecord},
         {"a record cut before its mark ends", "rea", GameRead::kNoRecord},
     };

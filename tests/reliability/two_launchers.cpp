@@ -212,9 +212,9 @@ Outcome Round(const Programs& programs, RandomPlayer& player, bool no_new_files,
         kept = has_old ? has_file && now == old_file : !has_file;
     } else {
         for (const Launcher& l : launchers) {
-            kept = kept || (l.exit_code == 0 && has_file && now == l.file);
+            kept = kept || (l.exit_code == 0 && has_file && e2e::IsSavedText(now, l.file) &&
+                            IsWrittenFile(l.file));
         }
-        kept = kept && IsWrittenFile(now);
     }
     CHECK(kept, "kaz7.ini is a saved file whole (or the old one if none saved): \"%s\"",
           check::Printable(now).c_str());
