@@ -109,21 +109,7 @@ void HeldOpen(const Programs& programs) {
                 }
             } else if (c.share & FILE_SHARE_WRITE) {
                 // Held across the press, sharing writing: saved, and the game started.
-                if (run.Open()) {
-                    run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
-                    DialogReading reading = ReadDialog(run.Session(), 0, 0);
-                    CHECK(reading.warning == nullptr, "the dialog is ready to start");
-                    const std::string expected = samples::FileText(reading.saved);
-                    run.Session().PressLater(kStart);
-                    DWORD exit_code = 1;
-                    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
-                    std::string now;
-                    CHECK(files::ReadBytes(run.IniPath(), &now), "the settings read");
-                    CHECK_TEXT(now, expected);
-                    CHECK(run.GameStarted(true), "the game started");
-                    CHECK(run.StrayFiles().empty(), "no stray file, found: %s",
-                          Joined(run.StrayFiles()).c_str());
-                }
+                SaveOnce(run, run.IniPath());
                 CloseHandle(holder);
                 ReportCase("held open", c.name, failures_before, run);
                 continue;

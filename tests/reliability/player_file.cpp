@@ -21,33 +21,6 @@ namespace {
 
 const DWORD kForeign = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// One run that shows the player's file, switches Vsync and saves with the start button;
-// the text it saved, or "" when the run failed. Each save changes the file. `stays`: a
-// name beside kaz7.ini that the save must leave where it is.
-std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path,
-                     const char* stays = nullptr) {
-    run.ForgetGameStart();
-    if (!run.Open()) return "";
-    run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
-    DialogReading reading = ReadDialog(run.Session(), 0, 0);
-    CHECK(reading.warning == nullptr, "the dialog is ready to start");
-    const std::string expected = samples::FileText(reading.saved);
-    run.Session().PressLater(kStart);
-    DWORD exit_code = 1;
-    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
-    std::string now;
-    CHECK(files::ReadBytes(saved_path, &now), "the settings saved");
-    CHECK_TEXT(now, expected);
-    std::vector<std::string> stray = run.StrayFiles();
-    if (stays != nullptr) {
-        CHECK(stray.size() == 1 && stray[0] == stays, "%s stays", stays);
-        stray.clear();
-    }
-    CHECK(stray.empty(), "no stray file, found: %s", Joined(stray).c_str());
-    CHECK(run.GameStarted(true), "the game started");
-    return expected;
-}
-
 void KeepsAttributes(const Programs& programs, const std::string& old_file) {
     struct Case {
         const char* name;

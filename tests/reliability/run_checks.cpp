@@ -1,12 +1,14 @@
 #include "run_checks.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
 #include "dialog_reading.h"
 #include "launcher/launcher_texts.h"
 #include "tests/support/check.h"
+#include "tests/support/sample_files.h"
 #include "tests/support/windows_files.h"
 
 namespace reliability {
@@ -56,6 +58,29 @@ void ExpectSaved(const LauncherRun& run, const std::string& expected) {
     }
     CHECK(run.StrayFiles().empty(), "no stray file, found: %s", Joined(run.StrayFiles()).c_str());
     CHECK(run.GameStarted(true), "the game started");
+}
+
+std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path, const char* stays) {
+    run.ForgetGameStart();
+    if (!run.Open()) return "";
+    run.Session().SetChecked(kVsync, !run.Session().Checked(kVsync));
+    DialogReading reading = ReadDialog(run.Session(), 0, 0);
+    CHECK(reading.warning == nullptr, "the dialog is ready to start");
+    const std::string expected = samples::FileText(reading.saved);
+    run.Session().PressLater(kStart);
+    DWORD exit_code = 1;
+    if (run.WaitForExit(&exit_code)) CHECK_NUM(exit_code, 0);
+    std::string now;
+    CHECK(files::ReadBytes(saved_path, &now), "the settings saved");
+    CHECK_TEXT(now, expected);
+    std::vector<std::string> stray = run.StrayFiles();
+    if (stays != nullptr) {
+        CHECK(stray.size() == 1 && stray[0] == stays, "%s stays", stays);
+        stray.clear();
+    }
+    CHECK(stray.empty(), "no stray file, found: %s", Joined(stray).c_str());
+    CHECK(run.GameStarted(true), "the game started");
+    return expected;
 }
 
 void ReportCase(const char* group, const std::string& name, int failures_before, LauncherRun& run) {

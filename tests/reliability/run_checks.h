@@ -25,6 +25,12 @@ void ExpectNothingWritten(const LauncherRun& run, const std::string* before);
 // game started.
 void ExpectSaved(const LauncherRun& run, const std::string& expected);
 
+// One run that shows the player's file, switches Vsync and saves with the start button:
+// the file at `saved_path` is then the text the dialog showed, no stray file is left and the
+// game started. The text it saved, or "" when the run failed. Each save changes the file.
+// `stays`: a name beside kaz7.ini that the save must leave where it is.
+std::string SaveOnce(LauncherRun& run, const std::wstring& saved_path, const char* stays = nullptr);
+
 // Prints "<group>, <name>: ok" or "FAILED" for a case that began at `failures_before`
 // failed checks, and keeps a failed case's folder for a look.
 void ReportCase(const char* group, const std::string& name, int failures_before, LauncherRun& run);
