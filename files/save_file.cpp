@@ -46,9 +46,9 @@ DWORD SwapUnderLock(const WidePath& file, DWORD attributes, const char* text, si
     if (lock == INVALID_HANDLE_VALUE) {
         seen.step_error = error;
         seen.folder_refused = FolderRefusedNewFile(error, lock_path.Text());
-        // No lock: the rewrite holds the file itself without sharing.
+        // No lock: the rewrite holds the file itself, shared with readers only.
         if (ChooseSaveWay(seen) != SaveWay::kInPlace) return error;
-        return WriteInPlace(file.Text(), text, length, InPlaceSharing::kNone, retry);
+        return WriteInPlace(file.Text(), text, length, InPlaceSharing::kReaders, retry);
     }
     error = WaitUntilWritable(file.Text(), retry);
     if (error == NO_ERROR) {
@@ -98,7 +98,7 @@ DWORD SaveFile(const WidePath& path, const char* text, size_t length) {
     seen.file_there = exists;
     BusyRetry retry;
     if (ChooseSaveWay(seen) == SaveWay::kInPlace) {
-        return WriteInPlace(file.Text(), text, length, InPlaceSharing::kNone, retry);
+        return WriteInPlace(file.Text(), text, length, InPlaceSharing::kReaders, retry);
     }
     const DWORD kept = exists ? attributes & kKeptAttributes : 0;
     return SwapUnderLock(file, kept ? kept : FILE_ATTRIBUTE_NORMAL, text, length, seen, retry);

@@ -65,8 +65,8 @@ void PutBack(HANDLE file, const char* old_bytes, size_t old_length) {
 
 DWORD WriteInPlace(const WCHAR* path, const char* text, size_t length, InPlaceSharing sharing,
                    BusyRetry& retry) {
-    const DWORD share = sharing == InPlaceSharing::kNone
-                            ? 0
+    const DWORD share = sharing == InPlaceSharing::kReaders
+                            ? FILE_SHARE_READ
                             : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     DWORD error = NO_ERROR;
     HANDLE file = OpenWithRetry(path, GENERIC_READ | GENERIC_WRITE, share, OPEN_EXISTING,

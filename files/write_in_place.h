@@ -19,7 +19,8 @@
 
 // Whom the rewrite lets in while it writes.
 enum class InPlaceSharing {
-    kNone,     // no lock is held: the file itself keeps a second launcher out
+    kReaders,  // no lock is held: the file, shared with readers only, keeps a second launcher
+               // out, while a game another launcher has just started still reads it
     kHolders,  // the save lock is held: the file is shared with a program that has it open
 };
 

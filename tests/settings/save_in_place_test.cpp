@@ -1,6 +1,6 @@
 // A game folder that takes no new files (installed for all users, shared, its rights
 // narrowed) while "kaz7.ini" itself is the player's to write: the save rewrites the file
-// where it is, held without sharing, and still refuses what it refused before.
+// where it is, shared with readers only, and still refuses what it refused before.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -51,19 +51,20 @@ const InPlaceCase kInPlace[] = {
 
 class Rewrites : public SaveInPlace, public ::testing::WithParamInterface<InPlaceCase> {};
 
-TEST_P(Rewrites, TheFileWhereItIsHeldWithoutSharing) {
+TEST_P(Rewrites, TheFileWhereItIsSharedOnlyWithReaders) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, GetParam().old_file);
     ASSERT_EQ(Save(path), 0);
     EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, GetParam().old_file.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
     // Its one write: the file opened for reading (the old bytes, to put back should the
-    // write fail) and writing, shared with no one, so a second launcher waits for it as
-    // it waits for the lock.
+    // write fail) and writing, shared with readers only: a second launcher, which opens it
+    // for writing, waits for it as it waits for the lock, while the game the other launcher
+    // has just started still reads it.
     const fake::CreateFileCall& write = fake::kernel().create_file_calls.back();
     EXPECT_EQ(write.name, path);
     EXPECT_EQ(write.access, GENERIC_READ | GENERIC_WRITE);
-    EXPECT_EQ(write.share, 0u);
+    EXPECT_EQ(write.share, static_cast<DWORD>(FILE_SHARE_READ));
     EXPECT_EQ(write.creation, static_cast<DWORD>(OPEN_EXISTING));
     EXPECT_TRUE(fake::kernel().move_file_calls.empty());
     EXPECT_TRUE(fake::kernel().sleeps.empty()) << "a refusing folder is not waited for";
