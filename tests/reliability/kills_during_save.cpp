@@ -12,6 +12,7 @@
 #include "dialog/dialog_texts.h"
 #include "dialog_controls.h"
 #include "dialog_reading.h"
+#include "game_read.h"
 #include "launcher/launcher_texts.h"
 #include "launcher_session.h"
 #include "random_player.h"
@@ -117,7 +118,8 @@ Landing Classify(const LauncherRun& run, const KillRun& kill, DWORD exit_code) {
     std::string now;
     const bool has_file = run.Ini(&now);
     const bool is_old = kill.has_old ? has_file && now == kill.old_file : !has_file;
-    const bool is_new = has_file && now == kill.new_file;
+    // A rewrite in place over a longer file leaves the new text padded with a blank line.
+    const bool is_new = has_file && e2e::IsSavedText(now, kill.new_file);
     const bool new_left = files::FileExists(run.NewIniPath());
     if (kill.no_new_files && has_file && !is_old && !is_new && exit_code == kKilledExitCode) {
         if (kill.has_old && OldWithRoom(now, kill.old_file)) return kOldWithRoom;
