@@ -5,6 +5,9 @@
 # exits nonzero if one does not hold.
 #   tests/shipped/check_shipped_exe.sh build/windows/launcher/config.exe
 set -eu
+# objdump's words are read as it prints them untranslated: a Japanese locale (as the
+# Windows tests run in) would translate some of them.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:?usage: check_shipped_exe.sh <config.exe>}
 objdump=i686-w64-mingw32-objdump
