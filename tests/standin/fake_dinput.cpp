@@ -184,7 +184,12 @@ class FakeDevice final : public IDirectInputDevice8A, Object {
         return result;
     }
 
-    HRESULT STDMETHODCALLTYPE Poll() override { return Answer(NewRecord(DiCall::Poll, device_)); }
+    // A controller that answers a poll is acquired, as on Windows.
+    HRESULT STDMETHODCALLTYPE Poll() override {
+        HRESULT result = Answer(NewRecord(DiCall::Poll, device_));
+        if (SUCCEEDED(result) && device_ >= 0) Joystick().acquired = true;
+        return result;
+    }
     HRESULT STDMETHODCALLTYPE Acquire() override {
         HRESULT result = Answer(NewRecord(DiCall::Acquire, device_));
         if (SUCCEEDED(result) && device_ >= 0) Joystick().acquired = true;

@@ -71,7 +71,7 @@ struct DiJoystick {
     // made to `state` becomes events when the stand-in next looks (a read, a Report, a Tap),
     // the changes of one look sharing a sequence number as the events of one report do.
     DWORD buffer_size = 0;
-    bool acquired = false;                   // by Acquire and Unacquire, as answered
+    bool acquired = false;  // by Acquire and Unacquire as answered, and by a poll answered
     std::vector<DIDEVICEOBJECTDATA> buffer;  // oldest first
     bool overflowed = false;
     DIJOYSTATE reported{};  // the state the events so far add up to
