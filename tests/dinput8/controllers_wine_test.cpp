@@ -4,6 +4,7 @@
 // Usage: controllers_test GROUP CONFIG_EXE TEST_DLL GAME_EXE
 //   opening   0 to 6 controllers and each failing call: how they are opened and released
 //   press     a press filling each kind of button-number box, and what must change nothing
+//   reading   presses between two readings, and a controller unplugged and plugged back
 //   stalled   a close and a start while the enumeration hangs
 #include <windows.h>
 
@@ -371,9 +372,35 @@ class OtherWindow {
     HWND window_ = nullptr;
 };
 
-void Presses(const std::wstring& folder) {
-    int n = 100;
-    for (const PressCase& c : kPresses) {
+// Presses shorter than any reading period, taken from the buffered events, however they
+// fall between the readings; a controller unplugged and plugged back while its box has the
+// focus, a button held as it comes back not taken.
+// clang-format off
+const PressCase kReadings[] = {
+    {"a 5 ms press",                 {1, "", "1.b6@0-5"},                      IDC_PAD1_A, 1, L"7", true, nullptr, nullptr, 0},
+    {"a 1 ms press",                 {1, "", "1.b12@0-1"},                     IDC_PAD1_X, 1, L"13", true, nullptr, nullptr, 0},
+    {"a 5 ms press on Joystick2's controller", {2, "", "2.b3@0-5"},            IDC_PAD2_B, 2, L"4", true, "PAD2_B=4\r\n", nullptr, 0},
+    {"three presses of 5 ms, 8 and 12 ms apart: the last",
+                                     {1, "", "1.b2@0-5 1.b9@13-18 1.b4@30-35"}, IDC_PAD1_B, 1, L"5", true, nullptr, nullptr, 0},
+    {"a 5 ms press on the other controller", {2, "", "2.b3@0-5"},              IDC_PAD1_START, 1, kKept, true, nullptr, nullptr, 0},
+    {"held across a loss and return", {1, "", "1.lost@200-1200 1.b5@700-3000"}, IDC_PAD1_A, 1, kKept, true, nullptr, nullptr, 0},
+    {"a press once back from a loss", {1, "", "1.lost@100-600 1.b7@1200-1205"}, IDC_PAD1_A, 1, L"8", true, "PAD1_A=8\r\n", nullptr, 0},
+};
+// clang-format on
+
+// Each button event of controller `pad` handed to the launcher, in order.
+std::vector<std::string> TakenEvents(const std::vector<std::string>& events, int pad) {
+    const std::string head = "event " + std::to_string(pad) + " ";
+    std::vector<std::string> taken;
+    for (const std::string& e : events) {
+        if (e.compare(0, head.size(), head) == 0) taken.push_back(e.substr(head.size()));
+    }
+    return taken;
+}
+
+void Presses(const std::wstring& folder, const PressCase* cases, size_t count, int n) {
+    for (const PressCase* p = cases; p != cases + count; ++p) {
+        const PressCase& c = *p;
         const check::Context context(c.name);
         Run run(folder, c.script, n++);
         if (!CHECK(run.Started(), "dialog shown")) continue;
@@ -465,6 +492,37 @@ void Presses(const std::wstring& folder) {
     }
 }
 
+// The readings' rows, then what the log shows of them: the buffer asked for once, of the
+// unacquired controller; every press handed over once, in order; the loss seen.
+void Readings(const std::wstring& folder) {
+    Presses(folder, kReadings, sizeof kReadings / sizeof kReadings[0], 300);
+    const struct {
+        int run;
+        int pad;
+        std::vector<std::string> taken;  // the button events handed over, in order
+        bool lost;
+    } logs[] = {
+        {300, 1, {"b6 down", "b6 up"}, false},
+        {303, 1, {"b2 down", "b2 up", "b9 down", "b9 up", "b4 down", "b4 up"}, false},
+        {305, 1, {"b5 down", "b5 up"}, true},
+        {306, 1, {"b7 down", "b7 up"}, true},
+    };
+    for (const auto& l : logs) {
+        const check::Context context(kReadings[l.run - 300].name);
+        const std::vector<std::string> events =
+            dinput8::Events(folder + L"\\dinput8-" + std::to_wstring(l.run) + L".log");
+        const std::string k = std::to_string(l.pad);
+        CHECK(Has(events, "buffer " + k + " 256"),
+              "a buffer of 256 events asked for, unacquired: %s", dinput8::Joined(events).c_str());
+        CHECK_NUM(CountStarting(events, "buffer " + k + " "), 1);
+        CHECK(dinput8::Joined(TakenEvents(events, l.pad)) == dinput8::Joined(l.taken),
+              "each press handed over once, in order: %s",
+              dinput8::Joined(TakenEvents(events, l.pad)).c_str());
+        CHECK(Has(events, "lost " + k) == l.lost, "the loss seen");
+        CHECK(CountStarting(events, "overflow ") == 0, "no overflow");
+    }
+}
+
 struct StallCase {
     const char* name;
     const char* stall;
@@ -534,7 +592,8 @@ void Stalls(const std::wstring& folder) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::printf("usage: controllers_test opening|press|stalled CONFIG_EXE TEST_DLL GAME_EXE\n");
+        std::printf(
+            "usage: controllers_test opening|press|reading|stalled CONFIG_EXE TEST_DLL GAME_EXE\n");
         return 2;
     }
     const std::string group = argv[1];
@@ -555,7 +614,9 @@ int main(int argc, char** argv) {
         if (group == "opening") {
             Opening(folder);
         } else if (group == "press") {
-            Presses(folder);
+            Presses(folder, kPresses, sizeof kPresses / sizeof kPresses[0], 100);
+        } else if (group == "reading") {
+            Readings(folder);
         } else if (group == "stalled") {
             Stalls(folder);
         } else {

@@ -61,6 +61,9 @@ bool ReadPress(const char** text, Press* press) {
         ++*text;
         if (!ReadNumber(text, &value) || value >= 32) return false;
         press->button = static_cast<int>(value);
+    } else if (strncmp(*text, "lost", 4) == 0) {
+        *text += 4;
+        press->button = kLostTime;
     } else if (strncmp(*text, "pov", 3) == 0) {
         *text += 3;
         if (!ReadNumber(text, &value)) return false;
@@ -140,11 +143,35 @@ void ScriptedState(const PadScript& script, int pad, DWORD ms, DIJOYSTATE* state
     for (DWORD& pov : state->rgdwPOV) pov = 0xFFFFFFFF;
     for (int i = 0; i < script.press_count; ++i) {
         const Press& p = script.presses[i];
-        if (p.pad != pad || ms < p.down_ms || ms >= p.up_ms) continue;
+        if (p.pad != pad || p.button == kLostTime || ms < p.down_ms || ms >= p.up_ms) continue;
         if (p.button >= 0) {
             state->rgbButtons[p.button] = 0x80;
         } else {
             state->rgdwPOV[0] = p.angle;
         }
     }
+}
+
+bool LostAt(const PadScript& script, int pad, DWORD ms) {
+    for (int i = 0; i < script.press_count; ++i) {
+        const Press& p = script.presses[i];
+        if (p.pad == pad && p.button == kLostTime && ms >= p.down_ms && ms < p.up_ms) return true;
+    }
+    return false;
+}
+
+bool NextChange(const PadScript& script, int pad, long long after, DWORD until, DWORD* at) {
+    bool found = false;
+    for (int i = 0; i < script.press_count; ++i) {
+        const Press& p = script.presses[i];
+        if (p.pad != pad || p.button == kLostTime) continue;
+        const DWORD edges[] = {p.down_ms, p.up_ms};
+        for (DWORD edge : edges) {
+            if (static_cast<long long>(edge) > after && edge <= until && (!found || edge < *at)) {
+                *at = edge;
+                found = true;
+            }
+        }
+    }
+    return found;
 }
