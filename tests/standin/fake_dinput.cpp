@@ -298,6 +298,9 @@ HRESULT FakeDirectInput::CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A* d
     *device = nullptr;
     // An instance no test attached is a device the system doesn't have.
     if (which == kAnyDevice) return Log(r, DIERR_DEVICENOTREG);
+    if (which >= 0 && !g_dinput.joysticks[static_cast<size_t>(which)].attached) {
+        return Log(r, DIERR_DEVICENOTREG);
+    }
     HRESULT result = Answer(r);
     if (result != DI_OK) return result;
     g_devices.push_back(std::make_unique<FakeDevice>(which));
@@ -316,6 +319,7 @@ HRESULT FakeDirectInput::EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACK
     HRESULT result = Answer(r);
     if (result != DI_OK) return result;
     for (const DiJoystick& joystick : g_dinput.joysticks) {
+        if (!joystick.attached) continue;
         DIDEVICEINSTANCEA instance;
         std::memset(&instance, 0, sizeof instance);
         instance.dwSize = sizeof instance;

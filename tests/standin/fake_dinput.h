@@ -64,6 +64,9 @@ struct DiJoystick {
     GUID instance;
     std::vector<DWORD> axes;  // the type words EnumObjects hands out, in order
     DIJOYSTATE state{};       // what every read hands out
+    // Plugged in: offered by EnumDevices and made by CreateDevice. A test pulls it out by
+    // clearing it (devices made before keep answering as they were).
+    bool attached = true;
 
     // Buffered data, as Windows keeps it: only once a buffer size was set (on an unacquired
     // device) and only while acquired; one event less than the size asked for, the newest
