@@ -106,7 +106,9 @@ void MoxDiJoy::Update() {
         // Keep the previous reading; the device may be back by the next update.
         device->Acquire();
     } else {
-        device->GetDeviceState(sizeof(DIJOYSTATE), &state);
+        // The flags come from `state` whatever the read answered; the answer only says
+        // whether this was a reading at all.
+        state_read = SUCCEEDED(device->GetDeviceState(sizeof(DIJOYSTATE), &state));
     }
 
     BYTE current[kLogicalButtons];

@@ -36,7 +36,8 @@ class MoxDiJoy : public MoxDiBase {
 
     DIJOYSTATE state = {};
     // The last Update read the device; false when it kept the previous reading (the device
-    // was lost, e.g. while the window was inactive, and has only been asked back).
+    // was lost, e.g. while the window was inactive or unplugged, and has only been asked back;
+    // or its state could not be read).
     bool state_read = false;
     // BufferEvents has asked `device` for a buffer, and `device` keeps its events in one;
     // both false again once it is released.

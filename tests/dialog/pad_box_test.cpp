@@ -448,6 +448,8 @@ TEST_F(PadBoxTest, AButtonHeldAcrossALossIsNotAPress) {
     const Row rows[] = {
         {"poll: input lost", true, fake::DiCall::Poll, DIERR_INPUTLOST},
         {"poll: not acquired", true, fake::DiCall::Poll, DIERR_NOTACQUIRED},
+        {"state read: input lost", true, fake::DiCall::GetDeviceState, DIERR_INPUTLOST},
+        {"no buffer, state read: input lost", false, fake::DiCall::GetDeviceState, DIERR_INPUTLOST},
         {"buffer read: input lost", true, fake::DiCall::GetDeviceData, DIERR_INPUTLOST},
         {"buffer read: not acquired", true, fake::DiCall::GetDeviceData, DIERR_NOTACQUIRED},
         {"no buffer, poll: input lost", false, fake::DiCall::Poll, DIERR_INPUTLOST},
