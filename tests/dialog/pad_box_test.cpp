@@ -168,6 +168,9 @@ TEST_F(PadBoxTest, AButtonHeldWhenTheFocusCameCountsOnlyOnceLetGo) {
         {"focus from outside", 0, IDC_PAD1_A, 0},
         {"to the next box of the same controller", IDC_PAD1_A, IDC_PAD1_B, 0},
         {"to a box of the other controller", IDC_PAD1_A, IDC_PAD2_X, 1},
+        // The controller was read for a box before, so its press while no box listened
+        // waits in its buffer.
+        {"focus from outside, the controller read before", 0, IDC_PAD1_START, 0},
     };
     Open();
     for (const Row& r : rows) {
