@@ -90,6 +90,12 @@ bool MoxDiJoy::BufferEvents() {
     return buffered;
 }
 
+bool MoxDiJoy::PollEvents() {
+    if (SUCCEEDED(device->Poll())) return true;
+    device->Acquire();
+    return false;
+}
+
 HRESULT MoxDiJoy::ReadEvents(DIDEVICEOBJECTDATA* events, DWORD* count) {
     const HRESULT result = device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, count, 0);
     if (FAILED(result)) {

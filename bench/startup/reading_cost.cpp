@@ -1,6 +1,7 @@
-// What one reading of a button-number box's controller costs on the system's DirectInput,
-// with and without the read of the buffered events the press-to-fill adds: a reading is one
-// poll and one state read, then (buffered) one GetDeviceData of up to 32 events. No game
+// What one reading of a button-number box's controller costs on the system's DirectInput:
+// one poll and one state read (a controller without a buffer, and the reading before the
+// buffer came), against one poll and one read of up to 32 buffered events (the reading now),
+// and all three calls for comparison. No game
 // controller is attached to the machines this runs on, so the system keyboard stands in:
 // DirectInput keeps its state and its buffer the same way. Prints microseconds per reading,
 // the median of several rounds, as measured.
@@ -26,13 +27,13 @@ double Now() {
 }
 
 // Microseconds per reading over `n` readings.
-double Round(IDirectInputDevice8A* device, int n, bool buffered) {
+double Round(IDirectInputDevice8A* device, int n, bool state, bool buffered) {
     BYTE keys[256];
     DIDEVICEOBJECTDATA events[32];
     const double start = Now();
     for (int i = 0; i < n; ++i) {
         device->Poll();
-        device->GetDeviceState(sizeof keys, keys);
+        if (state) device->GetDeviceState(sizeof keys, keys);
         if (buffered) {
             DWORD count = 32;
             device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0);
@@ -76,17 +77,19 @@ int main(int argc, char** argv) {
     std::printf("buffer size set: %08lx, acquired: %08lx, first buffer read: %08lx\n",
                 static_cast<unsigned long>(sized), static_cast<unsigned long>(acquired),
                 static_cast<unsigned long>(data));
-    std::vector<double> state_only, with_buffer;
+    std::vector<double> state_only, buffer_only, both;
     for (int r = 0; r < rounds; ++r) {
-        state_only.push_back(Round(device, n, false));
-        with_buffer.push_back(Round(device, n, true));
+        state_only.push_back(Round(device, n, true, false));
+        buffer_only.push_back(Round(device, n, false, true));
+        both.push_back(Round(device, n, true, true));
     }
-    const double a = Median(state_only), b = Median(with_buffer);
-    std::printf("readings per round: %d, rounds: %d\n", n, rounds);
-    std::printf("poll + state read:                %.3f us per reading (median)\n", a);
-    std::printf("poll + state read + buffer read:  %.3f us per reading (median)\n", b);
-    std::printf("the buffer read adds:             %.3f us per reading, %.2f times the reading\n",
-                b - a, b / a);
+    const double a = Median(state_only), b = Median(buffer_only), c = Median(both);
+    std::printf("readings per round: %d, rounds: %d (medians)\n", n, rounds);
+    std::printf("poll + state read:                %.3f us per reading\n", a);
+    std::printf("poll + buffer read:               %.3f us per reading, %.2f times the first\n", b,
+                b / a);
+    std::printf("poll + state read + buffer read:  %.3f us per reading, %.2f times the first\n", c,
+                c / a);
     device->Unacquire();
     device->Release();
     input->Release();
