@@ -58,7 +58,7 @@ TEST_F(ControllersAfterPaintTest, ModalRunShowsAndPaintsTheDialogThenOpensTheCon
 TEST_F(ControllersAfterPaintTest, ADialogTheSystemHasShownAlreadyIsOnlyPainted) {
     Initialize();
     ShowWindow(dialog, SW_SHOWNORMAL);  // as the dialog manager would
-    fake::DeliverPosted();
+    fake::GoIdle(dialog);
     EXPECT_EQ(fake::user().show_calls.size(), 1u);
     EXPECT_EQ(fake::user().redraw_calls.size(), 1u);
     EXPECT_TRUE(fake::Painted(dialog));

@@ -258,7 +258,7 @@ TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
     }
     for (const fake::TimerCall& set : fake::user().set_timer_calls) {
         EXPECT_EQ(set.window, dialog);
-        EXPECT_EQ(set.id, kPadTimer);
+        if (set.id != kPadTimer) continue;  // the controllers' opening has a timer of its own
         EXPECT_GE(set.period, 10u);
         EXPECT_LE(set.period, 16u) << "a short tap must not fall between two readings";
     }

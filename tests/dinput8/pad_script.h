@@ -14,6 +14,10 @@
 //   KAZ7_PAD_CLOCK      a file holding the GetTickCount of the presses' time 0; until it
 //                       exists nothing is pressed. Without it, time 0 is each controller's
 //                       first acquire.
+//   KAZ7_PADS_ATTACHED  a file naming the controllers attached now, by number, in the order
+//                       the enumeration offers them ("3 1"); looked at by every enumeration,
+//                       creation and read, so the driver plugs and unplugs them while the
+//                       launcher runs. A missing file: none attached. Unset: 1 to KAZ7_PADS.
 #pragma once
 
 #include <windows.h>
@@ -47,6 +51,7 @@ struct PadScript {
     Press presses[kMaxPresses] = {};
     int press_count = 0;
     WCHAR clock_file[MAX_PATH] = {};
+    WCHAR attached_file[MAX_PATH] = {};
 };
 
 // False, with `error` saying which variable, when a value can't be read.
@@ -60,6 +65,11 @@ DWORD ScriptEnd(const PadScript& script);
 
 // The buttons and hat of controller `pad` at `ms` on the script's clock.
 void ScriptedState(const PadScript& script, int pad, DWORD ms, DIJOYSTATE* state);
+
+// The controllers attached now, by number, in enumeration order, into `pads`; their count.
+int AttachedPads(const PadScript& script, int (&pads)[kMaxPads]);
+// Whether controller `pad` (1-based) is attached now.
+bool Attached(const PadScript& script, int pad);
 
 // Whether controller `pad` is unplugged at `ms` on the script's clock.
 bool LostAt(const PadScript& script, int pad, DWORD ms);

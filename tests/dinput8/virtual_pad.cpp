@@ -204,7 +204,8 @@ HRESULT VirtualPad::Poll() {
 
 bool VirtualPad::Unplugged() {
     DWORD ms = 0;
-    if (!ScriptTime(&ms) || !LostAt(script_, number_, ms)) return false;
+    const bool lost_on_clock = ScriptTime(&ms) && LostAt(script_, number_, ms);
+    if (!lost_on_clock && Attached(script_, number_)) return false;
     if (!lost_) {
         lost_ = true;
         if (acquired_) CatchUp();
