@@ -37,23 +37,18 @@ void PadBoxReader::Stop(HWND dialog) {
 }
 
 void PadBoxReader::TakeReading(HWND dialog) {
-    pad_->Update();
-    // A reading lost (the controller unplugged, or unacquired while the dialog was inactive,
-    // and only asked back) is no ground to compare the next one with: what is down when it
-    // answers again is learnt, not taken.
-    if (!pad_->state_read) {
+    int number = 0;
+    const bool answered = pad_->buffered ? TakeEvents(&number) : TakeState(&number);
+    if (!answered) {
+        // A reading lost (the controller unplugged, or unacquired while the dialog was
+        // inactive, and only asked back) is no ground to compare the next one with: what is
+        // down when it answers again is learnt, not taken.
         learning_ = true;
         return;
     }
     // The first good reading since the focus came, or since the controller came back, only
     // learns what is down: a button held then is never taken.
-    int number = 0;
-    if (pad_->buffered) {
-        number = NumberFromEvents();
-    } else {
-        number = NumberToFill(pad_->pressed, learning_);
-        learning_ = false;
-    }
+    learning_ = false;
     if (number == 0) return;
     char text[4];
     snprintf(text, sizeof text, "%d", number);
@@ -62,29 +57,32 @@ void PadBoxReader::TakeReading(HWND dialog) {
     SendDlgItemMessageA(dialog, box_, EM_SETSEL, 0, -1);
 }
 
-int PadBoxReader::NumberFromEvents() {
+bool PadBoxReader::TakeState(int* number) {
+    pad_->Update();
+    if (!pad_->state_read) return false;
+    *number = NumberToFill(pad_->pressed, learning_);
+    return true;
+}
+
+bool PadBoxReader::TakeEvents(int* number) {
+    if (!pad_->PollEvents()) return false;
     LastPress last;
     DIDEVICEOBJECTDATA events[kEventsPerRead];
     for (;;) {
         DWORD count = kEventsPerRead;
         const HRESULT result = pad_->ReadEvents(events, &count);
-        if (FAILED(result)) {
-            // Lost since the poll: this reading is learnt nothing from.
-            learning_ = true;
-            return 0;
-        }
+        if (FAILED(result)) return false;
         if (result == DI_BUFFEROVERFLOW) {
             // The newest events were lost, so what is left can't tell the press made last:
             // the buffer is emptied and the player's next press counts.
             DWORD all = INFINITE;
             pad_->ReadEvents(nullptr, &all);
-            learning_ = false;
-            return 0;
+            *number = 0;
+            return true;
         }
         for (DWORD i = 0; i < count; ++i) FollowEvent(events[i], &last);
         if (count < kEventsPerRead) break;
     }
-    const int number = learning_ ? 0 : last.number;
-    learning_ = false;
-    return number;
+    *number = learning_ ? 0 : last.number;
+    return true;
 }

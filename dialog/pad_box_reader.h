@@ -3,7 +3,7 @@
 // kPadReadPeriodMs on the dialog's timer kPadTimer; otherwise the timer is killed and no
 // controller is read. Presses come from the controller's buffered events, so a press that
 // begins and ends between two readings is taken too; a controller that takes no buffer is
-// read by its state alone.
+// read by its state, as the game reads it.
 #pragma once
 
 #include "platform.h"
@@ -34,8 +34,13 @@ class PadBoxReader {
 
   private:
     void TakeReading(HWND dialog);
-    // The number the events buffered since the last reading put into the box; 0 for none.
-    int NumberFromEvents();
+    // One reading, and the number it puts into the box (0: none): by the controller's state
+    // (one poll and one state read, MoxDiJoy::Update), or by the events buffered since the
+    // last reading (one poll and one read of up to kEventsPerRead events; the state is not
+    // read, so the reading costs what a state reading does). False when the controller
+    // did not answer.
+    bool TakeState(int* number);
+    bool TakeEvents(int* number);
 
     MoxDiJoy* pad_ = nullptr;  // null while nothing is read
     int box_ = 0;

@@ -90,6 +90,12 @@ bool MoxDiJoy::BufferEvents() {
     return buffered;
 }
 
+bool MoxDiJoy::PollEvents() {
+    if (SUCCEEDED(device->Poll())) return true;
+    device->Acquire();
+    return false;
+}
+
 HRESULT MoxDiJoy::ReadEvents(DIDEVICEOBJECTDATA* events, DWORD* count) {
     const HRESULT result = device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, count, 0);
     if (FAILED(result)) {
@@ -106,7 +112,9 @@ void MoxDiJoy::Update() {
         // Keep the previous reading; the device may be back by the next update.
         device->Acquire();
     } else {
-        device->GetDeviceState(sizeof(DIJOYSTATE), &state);
+        // The flags come from `state` whatever the read answered; the answer only says
+        // whether this was a reading at all.
+        state_read = SUCCEEDED(device->GetDeviceState(sizeof(DIJOYSTATE), &state));
     }
 
     BYTE current[kLogicalButtons];

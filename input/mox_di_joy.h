@@ -28,6 +28,9 @@ class MoxDiJoy : public MoxDiBase {
     // unacquired device, which is then acquired again. Returns whether the device buffers
     // its events now. A device is asked once: one that refused is read by its state alone.
     bool BufferEvents();
+    // Polls the device, which a controller needs to buffer its latest changes; one that
+    // doesn't answer (lost, unplugged, unacquired) is asked back. Returns whether it answered.
+    bool PollEvents();
     // Takes up to `*count` buffered events out of the device, oldest first (a null `events`
     // drops them); `*count` becomes the number taken. DI_OK; DI_BUFFEROVERFLOW when the
     // buffer overflowed since the last call (the newest events were lost); or the failure, a
@@ -36,7 +39,8 @@ class MoxDiJoy : public MoxDiBase {
 
     DIJOYSTATE state = {};
     // The last Update read the device; false when it kept the previous reading (the device
-    // was lost, e.g. while the window was inactive, and has only been asked back).
+    // was lost, e.g. while the window was inactive or unplugged, and has only been asked back;
+    // or its state could not be read).
     bool state_read = false;
     // BufferEvents has asked `device` for a buffer, and `device` keeps its events in one;
     // both false again once it is released.

@@ -33,8 +33,10 @@ class PadBoxTest : public DialogTest {
         std::vector<fake::TimerCall> timers = fake::TimersOf(dialog);
         return timers.size() == 1 && timers[0].id == kPadTimer;
     }
-    static int Reads(int controller) {
-        return fake::CountCalls(fake::DiCall::GetDeviceState, controller);
+    // Readings of a controller (or of any): of its state or of its buffered events.
+    static int Reads(int controller = fake::kAnyDevice) {
+        return fake::CountCalls(fake::DiCall::GetDeviceState, controller) +
+               fake::CountCalls(fake::DiCall::GetDeviceData, controller);
     }
     bool AllSelected(int id) {
         const fake::Window* box = fake::Control(dialog, id);
@@ -101,11 +103,11 @@ TEST_P(PadBoxNothingTest, LeavesTheBoxAsTyped) {
     SetText(IDC_PAD1_A, "12");
     Focus(IDC_PAD1_A);
     c.press(this);
-    const int reads = fake::CountCalls(fake::DiCall::GetDeviceState);
+    const int reads = Reads();
     Ticks(3);
     EXPECT_EQ(Text(IDC_PAD1_A), "12");
     EXPECT_EQ(Reading(), c.reads);
-    EXPECT_EQ(fake::CountCalls(fake::DiCall::GetDeviceState) - reads, c.reads ? 3 : 0);
+    EXPECT_EQ(Reads() - reads, c.reads ? 3 : 0);
     EXPECT_EQ(Press(IDOK), 1);
     EXPECT_EQ(g_ini.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1], 12);
 }
@@ -168,6 +170,9 @@ TEST_F(PadBoxTest, AButtonHeldWhenTheFocusCameCountsOnlyOnceLetGo) {
         {"focus from outside", 0, IDC_PAD1_A, 0},
         {"to the next box of the same controller", IDC_PAD1_A, IDC_PAD1_B, 0},
         {"to a box of the other controller", IDC_PAD1_A, IDC_PAD2_X, 1},
+        // The controller was read for a box before, so its press while no box listened
+        // waits in its buffer.
+        {"focus from outside, the controller read before", 0, IDC_PAD1_START, 0},
     };
     Open();
     for (const Row& r : rows) {
@@ -246,10 +251,10 @@ TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
             EXPECT_EQ(Reading(), s.reading) << "at once";
         }
         Ticks(1);  // a tick of a timer killed meanwhile sends nothing
-        const int reads = fake::CountCalls(fake::DiCall::GetDeviceState);
+        const int reads = Reads();
         Ticks(2);
         EXPECT_EQ(Reading(), s.reading);
-        EXPECT_EQ(fake::CountCalls(fake::DiCall::GetDeviceState) - reads, s.reading ? 2 : 0);
+        EXPECT_EQ(Reads() - reads, s.reading ? 2 : 0);
     }
     for (const fake::TimerCall& set : fake::user().set_timer_calls) {
         EXPECT_EQ(set.window, dialog);
@@ -383,9 +388,10 @@ void PrintTo(const ShortPressCase& c, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PadBoxShortPressTest, testing::ValuesIn(kShortPresses));
 
-// A reading costs what it did before the buffer: one poll, one state read and one read of
-// the buffer, and the buffer is asked for once per controller, whatever the focus does.
-TEST_F(PadBoxTest, AReadingIsOnePollOneStateReadAndOneBufferRead) {
+// A reading costs what it did before the buffer: one poll and one read, of the buffer now
+// in place of the state; and the buffer is asked for once per controller, whatever the
+// focus does.
+TEST_F(PadBoxTest, AReadingIsOnePollAndOneBufferRead) {
     Open();
     Focus(IDC_PAD1_A);
     Focus(IDC_PAD1_B);
@@ -401,9 +407,8 @@ TEST_F(PadBoxTest, AReadingIsOnePollOneStateReadAndOneBufferRead) {
     }
     using fake::DiCall;
     const std::vector<DiCall> expected = {
-        DiCall::Poll, DiCall::GetDeviceState, DiCall::GetDeviceData,
-        DiCall::Poll, DiCall::GetDeviceState, DiCall::GetDeviceData,
-        DiCall::Poll, DiCall::GetDeviceState, DiCall::GetDeviceData,
+        DiCall::Poll,          DiCall::GetDeviceData, DiCall::Poll,
+        DiCall::GetDeviceData, DiCall::Poll,          DiCall::GetDeviceData,
     };
     EXPECT_EQ(each, expected);
     EXPECT_EQ(Text(IDC_PAD1_START), "4");
@@ -448,6 +453,7 @@ TEST_F(PadBoxTest, AButtonHeldAcrossALossIsNotAPress) {
     const Row rows[] = {
         {"poll: input lost", true, fake::DiCall::Poll, DIERR_INPUTLOST},
         {"poll: not acquired", true, fake::DiCall::Poll, DIERR_NOTACQUIRED},
+        {"no buffer, state read: input lost", false, fake::DiCall::GetDeviceState, DIERR_INPUTLOST},
         {"buffer read: input lost", true, fake::DiCall::GetDeviceData, DIERR_INPUTLOST},
         {"buffer read: not acquired", true, fake::DiCall::GetDeviceData, DIERR_NOTACQUIRED},
         {"no buffer, poll: input lost", false, fake::DiCall::Poll, DIERR_INPUTLOST},

@@ -526,7 +526,8 @@ void Presses(const std::wstring& folder, const PressCase* cases, size_t count, i
 }
 
 // The readings' rows, then what the log shows of them: the buffer asked for once, of the
-// unacquired controller; every press handed over once, in order; the loss seen.
+// unacquired controller; every press handed over once, in order; the loss seen; no state
+// read.
 void Readings(const std::wstring& folder) {
     Presses(folder, kReadings, sizeof kReadings / sizeof kReadings[0], 300);
     const struct {
@@ -553,6 +554,8 @@ void Readings(const std::wstring& folder) {
               dinput8::Joined(TakenEvents(events, l.pad)).c_str());
         CHECK(Has(events, "lost " + k) == l.lost, "the loss seen");
         CHECK(CountStarting(events, "overflow ") == 0, "no overflow");
+        // A reading is a poll and a read of the buffer: the state is not read.
+        CHECK_NUM(Reads(events, l.pad), 0);
     }
 }
 

@@ -5,7 +5,8 @@
 //   KAZ7_ENUM_GATE      an event's name: the enumeration then also waits until it is set
 //   KAZ7_PAD_FAULT      a call that fails: create, enum, device, format, cooperative,
 //                       objects, range, lost (every poll fails and every acquire says
-//                       the input was lost) or state; "<fault>@<n>" for controller n only
+//                       the input was lost) or state (every read, of the state or of the
+//                       buffer, says so); "<fault>@<n>" for controller n only
 //   KAZ7_PAD_PRESSES    "<n>.b<i>@<down>-<up>" (button i, 0-based, of controller n),
 //                       "<n>.pov<angle>@<down>-<up>" (the hat) or "<n>.lost@<from>-<to>"
 //                       (controller n unplugged and plugged back: lost meanwhile), in ms,

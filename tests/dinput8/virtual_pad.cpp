@@ -269,6 +269,9 @@ HRESULT VirtualPad::GetDeviceData(DWORD size, LPDIDEVICEOBJECTDATA data, LPDWORD
     if (buffer_size_ == 0) return DIERR_NOTBUFFERED;
     if (Unplugged()) return DIERR_INPUTLOST;
     if (!acquired_) return DIERR_NOTACQUIRED;
+    if (Fails(script_, Fault::State, number_)) return DIERR_INPUTLOST;
+    DIJOYSTATE now;
+    Observe(&now);
     CatchUp();
     const DWORD n = asked < event_count_ ? asked : event_count_;
     for (DWORD i = 0; i < n; ++i) {
@@ -310,20 +313,24 @@ HRESULT VirtualPad::GetDeviceState(DWORD size, LPVOID data) {
     if (Unplugged()) return DIERR_INPUTLOST;
     if (!acquired_) return DIERR_NOTACQUIRED;
     if (Fails(script_, Fault::State, number_)) return DIERR_INPUTLOST;
+    DIJOYSTATE now;
+    Observe(&now);
+    memcpy(data, &now, sizeof now);
+    return DI_OK;
+}
+
+void VirtualPad::Observe(DIJOYSTATE* now) {
     if (!reading_) {
         reading_ = true;
         Log("reading %d", number_);
     }
     DWORD ms = 0;
-    DIJOYSTATE now;
     if (ScriptTime(&ms)) {
-        ScriptedState(script_, number_, ms, &now);
-        LogChanges(now, ms);
+        ScriptedState(script_, number_, ms, now);
+        LogChanges(*now, ms);
     } else {
-        ScriptedState(script_, number_, 0xFFFFFFFF, &now);
+        ScriptedState(script_, number_, 0xFFFFFFFF, now);
     }
-    memcpy(data, &now, sizeof now);
-    return DI_OK;
 }
 
 void VirtualPad::LogChanges(const DIJOYSTATE& now, DWORD ms) {

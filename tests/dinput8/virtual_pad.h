@@ -3,9 +3,9 @@
 // "<event> <controller number> ...": format (joystick or other), cooperative (window,
 // flags), objects (filter), range (axis, minimum, maximum; or refused, or malformed),
 // buffer (the size asked; or acquired, refused as on Windows, or malformed), acquired,
-// unacquired, lost (unplugged, as the script says), reading (the first state read),
-// first-read (the first once the presses' clock runs), seen (a button or the hat that
-// changed between two state reads), event (a button's buffered event handed out: b<i> down
+// unacquired, lost (unplugged, as the script says), reading (the first read, of the state
+// or of the buffer), first-read (the first once the presses' clock runs), seen (a button or
+// the hat that changed between two reads), event (a button's buffered event handed out: b<i> down
 // or up), overflow (a buffer read told of lost events), script-end (the first read after
 // the last press) and released (with the counts of polls, state reads, acquires and buffer
 // reads). The rest return E_NOTIMPL.
@@ -77,6 +77,8 @@ class VirtualPad final : public IDirectInputDevice8A {
     bool ScriptTime(DWORD* ms);
     // Logs what changed since the last read the launcher made.
     void LogChanges(const DIJOYSTATE& now, DWORD ms);
+    // A read of either kind: the state now, and the log of what the reads have seen.
+    void Observe(DIJOYSTATE* now);
     // Whether the script has the controller unplugged now; the first time, it is unacquired.
     bool Unplugged();
     // Buffers the changes up to now, while acquired.
