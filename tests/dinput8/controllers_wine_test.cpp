@@ -113,8 +113,9 @@ class Run {
     // The next enumeration waits again until the gate opens.
     void CloseGate() const { ResetEvent(gate_); }
     // The controllers attached from now on, by number in enumeration order ("2 1"), then
-    // the system's notice, as Windows sends it to every top-level window when a device comes
-    // or goes, `notices` times (a hub brings several).
+    // the system's notice to every top-level window, as Windows gives it when a device comes
+    // or goes, `notices` times (a hub brings several). Posted, so that the notices of one
+    // change reach the dialog together however busy the machine is.
     bool Plug(const std::string& pads, int notices) const {
         const std::wstring next = attached_ + L".next";
         bool moved = files::WriteBytes(next, pads);
@@ -126,9 +127,7 @@ class Run {
             Sleep(5);
         }
         for (int i = 0; i < notices; ++i) {
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0,
-                                SMTO_ABORTIFHUNG, 5000, &answer);
+            PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
         }
         return moved;
     }
