@@ -96,7 +96,7 @@ while [ "$run" -le "$runs" ]; do
     pn=$(painted "normal-$run.txt")
     ps=$(painted "slow-$run.txt")
     as=$(answered "slow-$run.txt")
-    printf '%3d  %5s (%s 1.10)          %5s (%s 1.10)              %5s (%s 1.15)\n' "$run" \
+    printf '%3d  %5s (%-6s 1.10)         %5s (%-6s 1.10)             %5s (%-6s 1.15)\n' "$run" \
         "$pn" "$(within "$pn" 1.10)" "$ps" "$(within "$ps" 1.10)" "$as" "$(within "$as" 1.15)"
     run=$((run + 1))
 done
