@@ -27,9 +27,26 @@ constexpr UINT kControllersOpened = WM_APP + 1;
 // The opening has nothing left to do but end once it has posted; the wait is a bound only.
 constexpr DWORD kHandOverWaitMs = 1000;
 
+// The dialog's timer that starts an opening. A timer message comes only when nothing else
+// waits, painting included: so the first opening begins once the dialog is drawn and its
+// thread idle, and a re-opening once the system's notices have stopped coming.
+constexpr UINT_PTR kOpeningTimer = 2;
+// After the first paint: a pause no player notices, in which the drawing reaches the
+// screen before DirectInput's enumeration competes with it for the processor.
+constexpr UINT kOpenAfterDrawnMs = 100;
+// Devices came or went: a hub brings several at once, each with its notices, so each one
+// restarts this wait and the controllers are opened once, after the last.
+constexpr UINT kDeviceSettleMs = 250;
+
 // The dialog whose controllers are still to be opened; null once they are, or once the
 // dialog has closed, so that a close before the open leaves nothing to open afterwards.
 HWND g_controllers_pending = nullptr;
+// The dialog whose controllers follow the devices the system reports, from the request of
+// its first opening until it closes; null otherwise.
+HWND g_following = nullptr;
+// Devices came or went while an opening held the controllers (it may have enumerated
+// before they did): another opening follows it.
+bool g_open_again = false;
 ControllerOpening g_opening;
 PadBoxReader g_pad_reader;
 
@@ -69,6 +86,9 @@ void PrepareDeviceBox(HWND dialog, int id) {
 // The dialog closes at once either way.
 INT_PTR CloseDialog(HWND dialog, INT_PTR result) {
     g_controllers_pending = nullptr;
+    g_following = nullptr;
+    g_open_again = false;
+    KillTimer(dialog, kOpeningTimer);
     g_pad_reader.Stop(dialog);
     if (g_opening.Settle(0)) g_input.Release();
     EndDialog(dialog, result);
@@ -85,28 +105,68 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, 0);
     g_controllers_pending = dialog;
+    g_following = nullptr;
+    g_open_again = false;
     PostMessageA(dialog, kOpenControllers, 0, 0);
     return TRUE;
 }
 
 // The dialog manager takes this message before it shows the dialog, so the dialog is shown
-// and drawn here first; the player then sees it while the controllers are opened.
+// and drawn here first; the player then sees it, and the controllers are opened once the
+// dialog's thread is idle after that.
 INT_PTR OnOpenControllers(HWND dialog) {
     if (g_controllers_pending != dialog) return TRUE;
     g_controllers_pending = nullptr;
     if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    g_opening.Start(&g_input, g_instance, dialog, kControllersOpened);
+    g_following = dialog;
+    SetTimer(dialog, kOpeningTimer, kOpenAfterDrawnMs, nullptr);
     return TRUE;
 }
 
-// The controllers become the dialog's, and a box that has the focus already listens.
+// The controllers go to a new opening's thread; the box's reading stops until they are
+// the dialog's again.
+void StartOpening(HWND dialog) {
+    g_pad_reader.Stop(dialog);
+    g_opening.Start(&g_input, g_instance, dialog, kControllersOpened);
+}
+
+// An opening starts unless one is under way; then another follows it.
+void OnOpeningTimer(HWND dialog) {
+    KillTimer(dialog, kOpeningTimer);
+    if (g_following != dialog) return;
+    if (g_opening.Running()) {
+        g_open_again = true;
+        return;
+    }
+    StartOpening(dialog);
+}
+
+// Devices came or went. Before the first opening is asked for there is nothing to do: it
+// enumerates later. After it, the controllers are opened again once the notices settle.
+void OnDeviceChange(HWND dialog, WPARAM device_event) {
+    if (g_following != dialog || !ControllersMayHaveChanged(device_event)) return;
+    SetTimer(dialog, kOpeningTimer, kDeviceSettleMs, nullptr);
+}
+
+// The controllers become the dialog's, and a box that has the focus listens to its own;
+// or, where devices changed meanwhile, they go straight to the next opening.
 INT_PTR OnControllersOpened(HWND dialog) {
-    if (g_opening.Settle(kHandOverWaitMs)) FollowFocus(dialog);
+    if (!g_opening.Settle(kHandOverWaitMs)) return TRUE;
+    if (g_open_again && g_following == dialog) {
+        g_open_again = false;
+        StartOpening(dialog);
+        return TRUE;
+    }
+    FollowFocus(dialog);
     return TRUE;
 }
 
 INT_PTR OnTimer(HWND dialog, UINT_PTR timer) {
+    if (timer == kOpeningTimer) {
+        OnOpeningTimer(dialog);
+        return TRUE;
+    }
     if (timer != kPadTimer) return FALSE;
     // Focus and activation are looked at again each time, so no missed notice keeps a
     // controller read.
@@ -181,6 +241,10 @@ INT_PTR CALLBACK ConfigDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             return OnOpenControllers(dialog);
         case kControllersOpened:
             return OnControllersOpened(dialog);
+        case WM_DEVICECHANGE:
+            OnDeviceChange(dialog, wparam);
+            // The default answer stands: no query of the system is refused.
+            return FALSE;
         default:
             return FALSE;
     }
@@ -190,6 +254,8 @@ bool ControllersBeingOpened() {
     return g_opening.Running();
 }
 
-void ReleaseControllersAfterDialog(DWORD wait_ms) {
-    if (g_opening.Settle(wait_ms)) g_input.Release();
+bool ReleaseControllersAfterDialog(DWORD wait_ms) {
+    if (!g_opening.Settle(wait_ms)) return false;
+    g_input.Release();
+    return true;
 }

@@ -1,7 +1,15 @@
 #include "dialog/controller_opening.h"
 
+bool ControllersMayHaveChanged(WPARAM device_event) {
+    return device_event == DBT_DEVNODES_CHANGED || device_event == DBT_DEVICEARRIVAL ||
+           device_event == DBT_DEVICEREMOVECOMPLETE;
+}
+
 DWORD WINAPI ControllerOpening::Open(LPVOID self) {
     const ControllerOpening* opening = static_cast<const ControllerOpening*>(self);
+    // The devices of an earlier opening may be gone from the system: all of it is let go,
+    // DirectInput and its DLL included, and taken afresh.
+    opening->input_->Release();
     // Without any controller the dialog works the same, so a failure is of no concern.
     opening->input_->Init(opening->instance_, opening->window_, 1);
     PostMessageA(opening->window_, opening->done_message_, 0, 0);

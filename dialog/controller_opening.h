@@ -5,11 +5,19 @@
 // alone; before and after, the thread that called Start (the dialog's). They pass only at
 // the thread's end, which Settle sees by waiting on it, so the devices are never used by
 // two threads at once.
+//
+// The dialog opens them again when the system says devices came or went: each opening is
+// a new thread under the same rules.
 #pragma once
 
 #include "platform.h"
 
 #include "input/mox_di_input.h"
+
+// WM_DEVICECHANGE events after which the attached controllers may differ: the system's
+// notice that a device came or went, sent to every top-level window, and the arrival and
+// removal notices.
+bool ControllersMayHaveChanged(WPARAM device_event);
 
 class ControllerOpening {
   public:
@@ -17,7 +25,9 @@ class ControllerOpening {
 
     // Opens `input`'s controllers for `window` (Init with the keyboard skipped), bound to
     // that window as ever, on a new thread that posts `done_message` to the window as its
-    // last step. Where no thread can be had, opens them here, the message still posted.
+    // last step. What an earlier opening left open is let go first, on that thread too, so
+    // each opening takes the controllers attached at its time. Where no thread can be had,
+    // does it here, the message still posted. Only while no opening is under way.
     void Start(MoxDiInput* input, HINSTANCE instance, HWND window, UINT done_message);
     // True when no opening is under way, so the devices are the caller's: none was
     // started, or its thread ended within `wait_ms`. False: the thread still holds them.
@@ -26,6 +36,7 @@ class ControllerOpening {
     bool Running() const { return thread_ != nullptr; }
 
   private:
+    // The thread's work: everything the opening owns is reached through `self`.
     static DWORD WINAPI Open(LPVOID self);
 
     MoxDiInput* input_ = nullptr;

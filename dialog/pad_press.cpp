@@ -29,3 +29,15 @@ int NumberToFill(const BYTE (&pressed)[kLogicalButtons], bool first_reading) {
     }
     return 0;
 }
+
+void FollowEvent(const DIDEVICEOBJECTDATA& event, LastPress* last) {
+    const int button = ButtonDownIn(event);
+    if (button < 0 || button >= kDeviceButtons) return;
+    const int number = button + 1;
+    if (last->number != 0 && event.dwSequence == last->sequence) {
+        if (number < last->number) last->number = number;
+        return;
+    }
+    last->number = number;
+    last->sequence = event.dwSequence;
+}

@@ -4,6 +4,7 @@
 #include "platform.h"
 
 #include "input/mox_di_base.h"
+#include "input/mox_di_joy.h"
 
 constexpr int kNoController = -1;
 
@@ -22,3 +23,14 @@ int ControllerToRead(bool dialog_active, int focused_control, int usable);
 // read) only learns what is held, so a button already down then is never taken; directions
 // are not buttons. 0: nothing to put.
 int NumberToFill(const BYTE (&pressed)[kLogicalButtons], bool first_reading);
+
+// The press a reading's buffered events put into the box, followed event by event in the
+// order the controller reported them: each new press of one of the sixteen buttons
+// replaces the one before, as a key typed into the selected box would, so the box ends with
+// the button pressed last; of buttons going down in one report (one sequence number), the
+// lowest, as in a reading of the state. Let-gos, directions and axes change nothing.
+struct LastPress {
+    int number = 0;  // 1 to 16; 0 while no press was seen
+    DWORD sequence = 0;
+};
+void FollowEvent(const DIDEVICEOBJECTDATA& event, LastPress* last);

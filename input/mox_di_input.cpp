@@ -77,7 +77,11 @@ int MoxDiInput::EnumJoysticks(HWND window) {
 }
 
 void MoxDiInput::Release() {
-    for (int i = 0; i < count; ++i) ReleaseDevice(joy[i].device);
+    for (int i = 0; i < count; ++i) {
+        ReleaseDevice(joy[i].device);
+        joy[i].buffer_asked = false;
+        joy[i].buffered = false;
+    }
     ReleaseDevice(kb.device);
     if (di) {
         di->Release();

@@ -67,6 +67,44 @@ int MoxDiJoy::InitJoystick(HWND window) {
     return 1;
 }
 
+int ButtonDownIn(const DIDEVICEOBJECTDATA& event) {
+    const DWORD first = DIJOFS_BUTTON(0);
+    if (event.dwOfs < first || event.dwOfs >= first + sizeof(DIJOYSTATE::rgbButtons)) return -1;
+    // Only the low byte counts, its top bit set while the button is down.
+    if ((event.dwData & 0x80) == 0) return -1;
+    return static_cast<int>(event.dwOfs - first);
+}
+
+bool MoxDiJoy::BufferEvents() {
+    if (buffer_asked || !device) return buffered;
+    buffer_asked = true;
+    DIPROPDWORD size;
+    size.diph.dwSize = sizeof(DIPROPDWORD);
+    size.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+    size.diph.dwObj = 0;
+    size.diph.dwHow = DIPH_DEVICE;
+    size.dwData = kEventBufferSize;
+    device->Unacquire();
+    buffered = SUCCEEDED(device->SetProperty(DIPROP_BUFFERSIZE, &size.diph));
+    device->Acquire();
+    return buffered;
+}
+
+bool MoxDiJoy::PollEvents() {
+    if (SUCCEEDED(device->Poll())) return true;
+    device->Acquire();
+    return false;
+}
+
+HRESULT MoxDiJoy::ReadEvents(DIDEVICEOBJECTDATA* events, DWORD* count) {
+    const HRESULT result = device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, count, 0);
+    if (FAILED(result)) {
+        *count = 0;
+        device->Acquire();
+    }
+    return result;
+}
+
 void MoxDiJoy::Update() {
     if (!device) return;
     state_read = SUCCEEDED(device->Poll());
@@ -74,7 +112,9 @@ void MoxDiJoy::Update() {
         // Keep the previous reading; the device may be back by the next update.
         device->Acquire();
     } else {
-        device->GetDeviceState(sizeof(DIJOYSTATE), &state);
+        // The flags come from `state` whatever the read answered; the answer only says
+        // whether this was a reading at all.
+        state_read = SUCCEEDED(device->GetDeviceState(sizeof(DIJOYSTATE), &state));
     }
 
     BYTE current[kLogicalButtons];

@@ -41,6 +41,16 @@ int SaveAndStartGame(const WCHAR* folder) {
     }
     return 0;
 }
+
+// Where the controllers' opening never ended, its thread may be stuck in a driver, even in
+// a DLL's entry point holding the loader's lock. The normal end of the process runs every
+// DLL's detach code under that lock and would wait for it for ever: a launcher that never
+// ends, with no window. TerminateProcess, as Microsoft documents, ends the process without
+// any DLL's detach code; by now nothing of the launcher's is left to finish (the settings
+// file is saved and closed, the game started, and nothing is buffered for output).
+void EndLeavingTheOpening(int exit_code) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -75,6 +85,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const int result = g_launch == 0 ? 0 : SaveAndStartGame(folder.Path());
     // Controllers still being opened when the dialog closed are let go once they are; the
     // game is already on its way, and a DirectInput that never returns keeps no launcher.
-    ReleaseControllersAfterDialog(kControllersWaitAfterDialogMs);
+    if (!ReleaseControllersAfterDialog(kControllersWaitAfterDialogMs)) EndLeavingTheOpening(result);
     return result;
 }

@@ -6,9 +6,10 @@
 // dialog answers the player: right after the painted check it posts the keys that type
 // "77" over the first button-number box, as a player's typing would arrive, behind
 // whatever the dialog has queued for itself, and the time is that of the first look at the
-// box that finds "77" in it. Then it closes the dialog with Esc's command and waits for the
-// program to end.
-// Usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B   (both started in their own folder)
+// box that finds "77" in it. Then, HOLD_MS later (0 unless given: time for work the program
+// starts once it is idle, such as the launcher's opening of the controllers, to begin), it
+// closes the dialog with Esc's command and waits for the program to end.
+// Usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B [HOLD_MS]   (both started in their own folder)
 // The untimed first start of PROGRAM_A is closed with the start button instead, so the
 // launcher writes its own settings file, which every timed start then reads.
 #include <windows.h>
@@ -84,7 +85,7 @@ bool BoxReads77(HWND box) {
     return lstrcmpA(text, "77") == 0;
 }
 
-StartTimes TimeOneStart(const char* program, WPARAM close_command) {
+StartTimes TimeOneStart(const char* program, WPARAM close_command, DWORD hold_ms) {
     char command[MAX_PATH + 2];
     wsprintfA(command, "\"%s\"", program);
     char folder[MAX_PATH];
@@ -137,7 +138,10 @@ StartTimes TimeOneStart(const char* program, WPARAM close_command) {
             Sleep(1);
         }
     }
-    if (search.found != nullptr) PostMessageA(search.found, WM_COMMAND, close_command, 0);
+    if (search.found != nullptr) {
+        Sleep(hold_ms);
+        PostMessageA(search.found, WM_COMMAND, close_command, 0);
+    }
     if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
         times = {-3, -3, -3};
@@ -156,21 +160,22 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B\n");
+    if (argc != 4 && argc != 5) {
+        fprintf(stderr, "usage: time_to_dialog RUNS PROGRAM_A PROGRAM_B [HOLD_MS]\n");
         return 2;
     }
     const int runs = atoi(argv[1]);
+    const DWORD hold_ms = argc == 5 ? static_cast<DWORD>(atoi(argv[4])) : 0;
     const char* programs[2] = {argv[2], argv[3]};
     std::vector<double> visible[2], painted[2], answered[2];
     // One start of each first, so that neither pays for loading the system's files.
-    TimeOneStart(programs[0], IDOK);
-    TimeOneStart(programs[1], IDCANCEL);
+    TimeOneStart(programs[0], IDOK, hold_ms);
+    TimeOneStart(programs[1], IDCANCEL, hold_ms);
     for (int run = 0; run < runs; ++run) {
         // Alternate which one goes first, so a slow moment on the machine hits both.
         for (int k = 0; k < 2; ++k) {
             const int which = (run + k) % 2;
-            const StartTimes t = TimeOneStart(programs[which], IDCANCEL);
+            const StartTimes t = TimeOneStart(programs[which], IDCANCEL, hold_ms);
             if (t.visible < 0 || t.painted < 0 || t.answered < 0) {
                 fprintf(stderr, "%s: no painted and answering dialog (%g, %g, %g)\n",
                         programs[which], t.visible, t.painted, t.answered);

@@ -30,6 +30,7 @@ typedef IUnknown* LPUNKNOWN;
 
 #define DI_OK S_OK
 #define DI_NOEFFECT S_FALSE
+#define DI_BUFFEROVERFLOW S_FALSE
 #define DIERR_GENERIC E_FAIL
 #define DIERR_UNSUPPORTED E_NOTIMPL
 #define DIERR_OUTOFMEMORY E_OUTOFMEMORY
@@ -37,6 +38,9 @@ typedef IUnknown* LPUNKNOWN;
 #define DIERR_NOTACQUIRED ((HRESULT)0x8007000Cu)
 #define DIERR_INPUTLOST ((HRESULT)0x8007001Eu)
 #define DIERR_DEVICENOTREG ((HRESULT)0x80040154u)
+#define DIERR_NOTBUFFERED ((HRESULT)0x80040207u)
+#define DIERR_ACQUIRED ((HRESULT)0x800700AAu)
+#define DIERR_INVALIDPARAM ((HRESULT)0x80070057u)
 
 #define DIENUM_STOP 0
 #define DIENUM_CONTINUE 1
@@ -48,7 +52,10 @@ typedef IUnknown* LPUNKNOWN;
 #define DIDFT_AXIS 0x00000003u
 #define DIDFT_MAKEINSTANCE(n) ((DWORD)(WORD)(n) << 8)
 
+#define DIPH_DEVICE 0
 #define DIPH_BYID 2
+
+#define DIGDD_PEEK 0x00000001u
 
 #define DISCL_NONEXCLUSIVE 0x00000002u
 #define DISCL_FOREGROUND 0x00000004u
@@ -82,6 +89,9 @@ struct DIJOYSTATE {
     BYTE rgbButtons[32];
 };
 static_assert(sizeof(DIJOYSTATE) == 80, "DIJOYSTATE as in the 32-bit build");
+// Where button n of the predefined joystick format lies in its reading: what a buffered
+// event of that button names in dwOfs.
+#define DIJOFS_BUTTON(n) (offsetof(DIJOYSTATE, rgbButtons) + (n))
 
 struct DIPROPHEADER {
     DWORD dwSize;
@@ -98,6 +108,24 @@ struct DIPROPRANGE {
 };
 static_assert(sizeof(DIPROPHEADER) == 16, "DIPROPHEADER as in the 32-bit build");
 static_assert(sizeof(DIPROPRANGE) == 24, "DIPROPRANGE as in the 32-bit build");
+
+struct DIPROPDWORD {
+    DIPROPHEADER diph;
+    DWORD dwData;
+};
+static_assert(sizeof(DIPROPDWORD) == 20, "DIPROPDWORD as in the 32-bit build");
+
+// One buffered event: which object (its offset in the data format), its new value (for a
+// button, bit 7 of the low byte set while down), when, and DirectInput's sequence number,
+// shared by the events of one report.
+struct DIDEVICEOBJECTDATA {
+    DWORD dwOfs;
+    DWORD dwData;
+    DWORD dwTimeStamp;
+    DWORD dwSequence;
+    UINT_PTR uAppData;
+};
+typedef DIDEVICEOBJECTDATA* LPDIDEVICEOBJECTDATA;
 
 struct DIOBJECTDATAFORMAT {
     const GUID* pguid;
@@ -153,6 +181,8 @@ struct IDirectInputDevice8A {
     virtual HRESULT STDMETHODCALLTYPE Acquire() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unacquire() = 0;
     virtual HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD object_size, LPDIDEVICEOBJECTDATA data,
+                                                    LPDWORD count, DWORD flags) = 0;
     virtual ULONG STDMETHODCALLTYPE Release() = 0;
 
   protected:
@@ -178,6 +208,7 @@ extern const GUID GUID_SysKeyboard;
 // On Windows this property is a small number dressed as a GUID reference, compared by
 // address; here it is an object of its own, compared the same way.
 extern const GUID DIPROP_RANGE;
+extern const GUID DIPROP_BUFFERSIZE;
 extern const DIDATAFORMAT c_dfDIJoystick;
 extern const DIDATAFORMAT c_dfDIKeyboard;
 

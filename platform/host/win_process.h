@@ -54,6 +54,11 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
                            LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information);
 
+// The pseudo-handle of the calling process, and the end of a process without its DLLs'
+// detach code.
+HANDLE WINAPI GetCurrentProcess();
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code);
+
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
                    int show_command);

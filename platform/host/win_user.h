@@ -22,7 +22,13 @@ typedef HRGN__* HRGN;
 #define WM_TIMER 0x0113
 #define WM_ACTIVATE 0x0006
 #define WM_PAINT 0x000F
+#define WM_DEVICECHANGE 0x0219
 #define WM_APP 0x8000
+
+// WM_DEVICECHANGE's events (its word parameter)
+#define DBT_DEVNODES_CHANGED 0x0007
+#define DBT_DEVICEARRIVAL 0x8000
+#define DBT_DEVICEREMOVECOMPLETE 0x8004
 
 // Showing and drawing
 #define SW_HIDE 0

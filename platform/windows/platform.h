@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <dbt.h>
 #include <dinput.h>
 #include <shellapi.h>
 #include <stdlib.h>

@@ -24,6 +24,27 @@ TEST_F(ControllersAfterPaintTest, OpeningLeavesTheControllersForAfterTheFirstPai
     EXPECT_EQ(fake::user().set_window_pos_calls.back().window, dialog);
 }
 
+// Drawn is not yet on the screen: the opening waits for the dialog's thread to be idle
+// after the paint (a timer message comes only then), and a pause no player notices, so
+// that the drawing reaches the screen before DirectInput competes with it.
+TEST_F(ControllersAfterPaintTest, TheOpeningWaitsUntilTheDrawnDialogsThreadIsIdle) {
+    Initialize();
+    fake::DeliverPosted();
+    EXPECT_TRUE(fake::Painted(dialog));
+    EXPECT_TRUE(fake::library().loads.empty());
+    EXPECT_TRUE(fake::threads().threads.empty());
+    const std::vector<fake::TimerCall> timers = fake::TimersOf(dialog);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_GT(timers[0].period, 0u);
+    EXPECT_LE(timers[0].period, 200u) << "a pause no player notices";
+    fake::Tick(dialog);
+    EXPECT_EQ(fake::threads().threads.size(), 1u);
+    EXPECT_EQ(fake::library().loads.size(), 1u);
+    EXPECT_TRUE(fake::TimersOf(dialog).empty()) << "one opening";
+    fake::Tick(dialog);
+    EXPECT_EQ(fake::library().loads.size(), 1u);
+}
+
 TEST_F(ControllersAfterPaintTest, ModalRunShowsAndPaintsTheDialogThenOpensTheControllers) {
     bool visible_at_load = false, painted_at_load = false;
     std::vector<std::string> screen_at_load;
@@ -58,7 +79,7 @@ TEST_F(ControllersAfterPaintTest, ModalRunShowsAndPaintsTheDialogThenOpensTheCon
 TEST_F(ControllersAfterPaintTest, ADialogTheSystemHasShownAlreadyIsOnlyPainted) {
     Initialize();
     ShowWindow(dialog, SW_SHOWNORMAL);  // as the dialog manager would
-    fake::DeliverPosted();
+    fake::GoIdle(dialog);
     EXPECT_EQ(fake::user().show_calls.size(), 1u);
     EXPECT_EQ(fake::user().redraw_calls.size(), 1u);
     EXPECT_TRUE(fake::Painted(dialog));

@@ -12,12 +12,15 @@ namespace {
 class PadBoxTest : public DialogTest {
   public:
     HWND Dialog() const { return dialog; }
+    std::string BoxText(int id) { return Text(id); }
     static void Down(int controller, int button) {
         fake::dinput().joysticks[static_cast<size_t>(controller)].state.rgbButtons[button] = 0x80;
     }
     static void Up(int controller, int button) {
         fake::dinput().joysticks[static_cast<size_t>(controller)].state.rgbButtons[button] = 0;
     }
+    // A press that begins and ends between two readings.
+    static void Tap(int controller, int button) { fake::Tap(controller, button); }
     static void Hat(int controller, DWORD angle) {
         fake::dinput().joysticks[static_cast<size_t>(controller)].state.rgdwPOV[0] = angle;
     }
@@ -30,8 +33,10 @@ class PadBoxTest : public DialogTest {
         std::vector<fake::TimerCall> timers = fake::TimersOf(dialog);
         return timers.size() == 1 && timers[0].id == kPadTimer;
     }
-    static int Reads(int controller) {
-        return fake::CountCalls(fake::DiCall::GetDeviceState, controller);
+    // Readings of a controller (or of any): of its state or of its buffered events.
+    static int Reads(int controller = fake::kAnyDevice) {
+        return fake::CountCalls(fake::DiCall::GetDeviceState, controller) +
+               fake::CountCalls(fake::DiCall::GetDeviceData, controller);
     }
     bool AllSelected(int id) {
         const fake::Window* box = fake::Control(dialog, id);
@@ -98,11 +103,11 @@ TEST_P(PadBoxNothingTest, LeavesTheBoxAsTyped) {
     SetText(IDC_PAD1_A, "12");
     Focus(IDC_PAD1_A);
     c.press(this);
-    const int reads = fake::CountCalls(fake::DiCall::GetDeviceState);
+    const int reads = Reads();
     Ticks(3);
     EXPECT_EQ(Text(IDC_PAD1_A), "12");
     EXPECT_EQ(Reading(), c.reads);
-    EXPECT_EQ(fake::CountCalls(fake::DiCall::GetDeviceState) - reads, c.reads ? 3 : 0);
+    EXPECT_EQ(Reads() - reads, c.reads ? 3 : 0);
     EXPECT_EQ(Press(IDOK), 1);
     EXPECT_EQ(g_ini.PAD_BUTTON[PAD_A][DEVICE_JOYSTICK1], 12);
 }
@@ -165,6 +170,9 @@ TEST_F(PadBoxTest, AButtonHeldWhenTheFocusCameCountsOnlyOnceLetGo) {
         {"focus from outside", 0, IDC_PAD1_A, 0},
         {"to the next box of the same controller", IDC_PAD1_A, IDC_PAD1_B, 0},
         {"to a box of the other controller", IDC_PAD1_A, IDC_PAD2_X, 1},
+        // The controller was read for a box before, so its press while no box listened
+        // waits in its buffer.
+        {"focus from outside, the controller read before", 0, IDC_PAD1_START, 0},
     };
     Open();
     for (const Row& r : rows) {
@@ -243,14 +251,14 @@ TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
             EXPECT_EQ(Reading(), s.reading) << "at once";
         }
         Ticks(1);  // a tick of a timer killed meanwhile sends nothing
-        const int reads = fake::CountCalls(fake::DiCall::GetDeviceState);
+        const int reads = Reads();
         Ticks(2);
         EXPECT_EQ(Reading(), s.reading);
-        EXPECT_EQ(fake::CountCalls(fake::DiCall::GetDeviceState) - reads, s.reading ? 2 : 0);
+        EXPECT_EQ(Reads() - reads, s.reading ? 2 : 0);
     }
     for (const fake::TimerCall& set : fake::user().set_timer_calls) {
         EXPECT_EQ(set.window, dialog);
-        EXPECT_EQ(set.id, kPadTimer);
+        if (set.id != kPadTimer) continue;  // the controllers' opening has a timer of its own
         EXPECT_GE(set.period, 10u);
         EXPECT_LE(set.period, 16u) << "a short tap must not fall between two readings";
     }
@@ -294,6 +302,189 @@ TEST_F(PadBoxTest, ABoxFocusedDuringTheOpeningListensOnceItIsOver) {
     Down(1, 10);
     Ticks(1);
     EXPECT_EQ(Text(IDC_PAD2_A), "11");
+}
+
+// Presses shorter than the reading period: each is taken once, in the order made, so the
+// box ends with the button pressed last, as if each had been typed over the one before.
+struct ShortPressCase {
+    const char* name;
+    std::function<void(PadBoxTest*)> press;  // Joystick1's A box has the focus, read once
+    const char* text;                        // the box afterwards
+};
+
+class PadBoxShortPressTest : public PadBoxTest,
+                             public testing::WithParamInterface<ShortPressCase> {};
+
+TEST_P(PadBoxShortPressTest, EachPressIsTakenOnceTheLastOneStays) {
+    const ShortPressCase& c = GetParam();
+    Open();
+    SetText(IDC_PAD1_A, "12");
+    Focus(IDC_PAD1_A);
+    Ticks(1);
+    c.press(this);
+    Ticks(1);
+    EXPECT_EQ(Text(IDC_PAD1_A), c.text);
+    // Taken once: typed over, it stays as typed.
+    SetText(IDC_PAD1_A, "12");
+    Ticks(3);
+    EXPECT_EQ(Text(IDC_PAD1_A), "12");
+    // And the next press is taken as usual.
+    Tap(0, 7);
+    Ticks(1);
+    EXPECT_EQ(Text(IDC_PAD1_A), "8");
+}
+
+const ShortPressCase kShortPresses[] = {
+    {"one tap between two readings", [](PadBoxTest*) { PadBoxTest::Tap(0, 2); }, "3"},
+    {"three taps between two readings",
+     [](PadBoxTest*) {
+         PadBoxTest::Tap(0, 2);
+         PadBoxTest::Tap(0, 9);
+         PadBoxTest::Tap(0, 4);
+     },
+     "5"},
+    {"a tap, then a press held on",
+     [](PadBoxTest*) {
+         PadBoxTest::Tap(0, 11);
+         PadBoxTest::Down(0, 1);
+     },
+     "2"},
+    {"two taps a reading apart",
+     [](PadBoxTest* t) {
+         PadBoxTest::Tap(0, 2);
+         t->Ticks(1);
+         EXPECT_EQ(t->BoxText(IDC_PAD1_A), "3");
+         PadBoxTest::Tap(0, 13);
+     },
+     "14"},
+    {"a tap of the sixteenth button after one of the seventeenth",
+     [](PadBoxTest*) {
+         PadBoxTest::Tap(0, 15);
+         PadBoxTest::Tap(0, 16);
+     },
+     "16"},
+    // None of these is a press for the box.
+    {"a tap on the other controller", [](PadBoxTest*) { PadBoxTest::Tap(1, 3); }, "12"},
+    {"a tap of the seventeenth button", [](PadBoxTest*) { PadBoxTest::Tap(0, 16); }, "12"},
+    {"a tap before the focus came",
+     [](PadBoxTest* t) {
+         t->Focus(IDC_SOUND);
+         PadBoxTest::Tap(0, 3);
+         t->Focus(IDC_PAD1_A);
+     },
+     "12"},
+    // More events than the buffer holds: the newest are lost, so the press made last can't
+    // be told; nothing is taken.
+    {"the buffer overflowed",
+     [](PadBoxTest*) {
+         for (DWORD i = 0; i < kEventBufferSize; ++i) PadBoxTest::Tap(0, static_cast<int>(i % 16));
+     },
+     "12"},
+};
+
+void PrintTo(const ShortPressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PadBoxShortPressTest, testing::ValuesIn(kShortPresses));
+
+// A reading costs what it did before the buffer: one poll and one read, of the buffer now
+// in place of the state; and the buffer is asked for once per controller, whatever the
+// focus does.
+TEST_F(PadBoxTest, AReadingIsOnePollAndOneBufferRead) {
+    Open();
+    Focus(IDC_PAD1_A);
+    Focus(IDC_PAD1_B);
+    fake::Activate(dialog, false);
+    fake::Activate(dialog, true);
+    Focus(IDC_PAD1_START);
+    const size_t before = fake::dinput().calls.size();
+    Tap(0, 3);
+    Ticks(3);
+    std::vector<fake::DiCall> each;
+    for (size_t i = before; i < fake::dinput().calls.size(); ++i) {
+        each.push_back(fake::dinput().calls[i].call);
+    }
+    using fake::DiCall;
+    const std::vector<DiCall> expected = {
+        DiCall::Poll,          DiCall::GetDeviceData, DiCall::Poll,
+        DiCall::GetDeviceData, DiCall::Poll,          DiCall::GetDeviceData,
+    };
+    EXPECT_EQ(each, expected);
+    EXPECT_EQ(Text(IDC_PAD1_START), "4");
+    const std::vector<fake::DiCallRecord> sizes = fake::CallsOf(DiCall::SetProperty, 0);
+    int buffer_sizes = 0;
+    for (const fake::DiCallRecord& r : sizes) {
+        if (r.property != &DIPROP_BUFFERSIZE) continue;
+        ++buffer_sizes;
+        EXPECT_EQ(r.result, DI_OK) << "asked of an unacquired controller";
+        EXPECT_EQ(r.value, kEventBufferSize);
+    }
+    EXPECT_EQ(buffer_sizes, 1);
+}
+
+// A controller that takes no buffer is read by its state: a press held across a reading
+// fills the box, a tap between two readings is lost.
+TEST_F(PadBoxTest, AControllerWithoutABufferIsReadByItsState) {
+    Open();
+    fake::Fail(fake::DiCall::SetProperty, 0, DIERR_UNSUPPORTED);
+    SetText(IDC_PAD1_B, "12");
+    Focus(IDC_PAD1_B);
+    Ticks(1);
+    Tap(0, 3);
+    Ticks(2);
+    EXPECT_EQ(Text(IDC_PAD1_B), "12");
+    Down(0, 3);
+    Ticks(1);
+    EXPECT_EQ(Text(IDC_PAD1_B), "4");
+    EXPECT_EQ(fake::CountCalls(fake::DiCall::GetDeviceData, 0), 0);
+}
+
+// A controller unplugged and plugged back, or lost and asked back, while its box has the
+// focus: the button held as it answers again is learnt, not taken; let go and pressed
+// again, it is. With and without a buffer, whichever call finds it lost.
+TEST_F(PadBoxTest, AButtonHeldAcrossALossIsNotAPress) {
+    struct Row {
+        const char* name;
+        bool buffer;
+        fake::DiCall lost_at;
+        HRESULT lost_as;
+    };
+    const Row rows[] = {
+        {"poll: input lost", true, fake::DiCall::Poll, DIERR_INPUTLOST},
+        {"poll: not acquired", true, fake::DiCall::Poll, DIERR_NOTACQUIRED},
+        {"no buffer, state read: input lost", false, fake::DiCall::GetDeviceState, DIERR_INPUTLOST},
+        {"buffer read: input lost", true, fake::DiCall::GetDeviceData, DIERR_INPUTLOST},
+        {"buffer read: not acquired", true, fake::DiCall::GetDeviceData, DIERR_NOTACQUIRED},
+        {"no buffer, poll: input lost", false, fake::DiCall::Poll, DIERR_INPUTLOST},
+        {"no buffer, poll: not acquired", false, fake::DiCall::Poll, DIERR_NOTACQUIRED},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake::reset_user();
+        fake::reset_dinput();
+        fake::AttachJoystick(2);
+        dialog = fake::NewDialog(ConfigDlgProc);
+        Open();
+        if (!r.buffer) fake::Fail(fake::DiCall::SetProperty, 0, DIERR_UNSUPPORTED);
+        SetText(IDC_PAD1_X, "12");
+        Focus(IDC_PAD1_X);
+        Ticks(2);
+        fake::Fail(r.lost_at, 0, r.lost_as, 3);
+        Ticks(1);
+        Down(0, 4);
+        Ticks(2);
+        fake::Report(0);
+        Ticks(3);
+        EXPECT_EQ(Text(IDC_PAD1_X), "12");
+        Up(0, 4);
+        Ticks(1);
+        Down(0, 4);
+        Ticks(1);
+        EXPECT_EQ(Text(IDC_PAD1_X), "5");
+        Press(IDCANCEL);
+        EXPECT_EQ(fake::dinput().objects_live, 0);
+    }
 }
 
 }  // namespace

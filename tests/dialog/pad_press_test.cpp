@@ -2,6 +2,9 @@
 // press, when a controller is read at all, and which reading is a press to take.
 #include "dialog/pad_press.h"
 
+#include <cstddef>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "resources/resource_ids.h"
@@ -80,6 +83,47 @@ TEST(PadPressTest, OnlyANewPressOfOneOfTheSixteenButtonsFillsTheBox) {
         BYTE pressed[kLogicalButtons] = {};
         for (int b : r.pressed) pressed[b] = 1;
         EXPECT_EQ(NumberToFill(pressed, r.first_reading), r.number) << r.name;
+    }
+}
+
+// A reading's buffered events, followed in order: the last press wins, the lowest of one
+// report; nothing else counts.
+TEST(PadPressTest, TheButtonPressedLastFillsTheBox) {
+    struct Event {
+        int button;  // rgbButtons index, or -1 for the hat
+        bool down;
+        DWORD sequence;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Event> events;
+        int number;
+    };
+    const Row rows[] = {
+        {"no event", {}, 0},
+        {"one press", {{5, true, 1}}, 6},
+        {"one press let go", {{5, true, 1}, {5, false, 2}}, 6},
+        {"only a let-go", {{5, false, 1}}, 0},
+        {"three presses: the last", {{2, true, 1}, {2, false, 2}, {9, true, 3}, {4, true, 4}}, 5},
+        {"two in one report: the lower", {{9, true, 7}, {3, true, 7}}, 4},
+        {"a report of two, then one", {{9, true, 7}, {3, true, 7}, {12, true, 8}}, 13},
+        {"the sixteenth button", {{15, true, 1}}, 16},
+        {"the seventeenth after the first", {{0, true, 1}, {16, true, 2}}, 1},
+        {"the last of 32 buttons", {{31, true, 1}}, 0},
+        {"the hat after a press", {{6, true, 1}, {-1, true, 2}}, 7},
+    };
+    for (const Row& r : rows) {
+        LastPress last;
+        for (const Event& e : r.events) {
+            DIDEVICEOBJECTDATA data = {};
+            data.dwOfs = e.button >= 0 ? static_cast<DWORD>(DIJOFS_BUTTON(e.button))
+                                       : static_cast<DWORD>(offsetof(DIJOYSTATE, rgdwPOV));
+            // A hat pushed up reports 0, centred 0xFFFFFFFF; a button its byte.
+            data.dwData = e.button >= 0 ? (e.down ? 0x80u : 0u) : (e.down ? 0u : 0xFFFFFFFFu);
+            data.dwSequence = e.sequence;
+            FollowEvent(data, &last);
+        }
+        EXPECT_EQ(last.number, r.number) << r.name;
     }
 }
 

@@ -4,12 +4,16 @@
 // Usage: controllers_test GROUP CONFIG_EXE TEST_DLL GAME_EXE
 //   opening   0 to 6 controllers and each failing call: how they are opened and released
 //   press     a press filling each kind of button-number box, and what must change nothing
+//   reading   presses between two readings, and a controller unplugged and plugged back
 //   stalled   a close and a start while the enumeration hangs
+//   plugged   controllers plugged in and pulled out while the dialog is open, the system's
+//             notice sent to every top-level window
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dbt.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +40,9 @@ struct Script {
     bool clocked = true;
     // "gate": the enumeration waits for the driver; "never": it never returns.
     const char* stall = "";
+    // The controllers attached as the launcher starts, by number in enumeration order, the
+    // driver plugging and pulling them from then on (Run::Plug); null: 1 to `pads`, for good.
+    const char* attached = nullptr;
 };
 
 std::wstring Wide(const std::string& text) {
@@ -64,7 +71,8 @@ class Run {
     Run(const std::wstring& folder, const Script& script, int n)
         : folder_(folder),
           log_(folder + L"\\dinput8-" + std::to_wstring(n) + L".log"),
-          clock_(folder + L"\\clock-" + std::to_wstring(n) + L".txt") {
+          clock_(folder + L"\\clock-" + std::to_wstring(n) + L".txt"),
+          attached_(folder + L"\\attached-" + std::to_wstring(n) + L".txt") {
         const std::string gate_name = check::Format("kaz7-gate-%lu-%d", GetCurrentProcessId(), n);
         gate_ = CreateEventA(nullptr, TRUE, FALSE, gate_name.c_str());
         DeleteFileW(log_.c_str());
@@ -76,6 +84,10 @@ class Run {
         SetEnvironmentVariableW(L"KAZ7_PAD_FAULT", Wide(script.fault).c_str());
         SetEnvironmentVariableW(L"KAZ7_PAD_PRESSES", Wide(script.presses).c_str());
         SetEnvironmentVariableW(L"KAZ7_PAD_CLOCK", script.clocked ? clock_.c_str() : nullptr);
+        DeleteFileW(attached_.c_str());
+        if (script.attached != nullptr) files::WriteBytes(attached_, script.attached);
+        SetEnvironmentVariableW(L"KAZ7_PADS_ATTACHED",
+                                script.attached != nullptr ? attached_.c_str() : nullptr);
         const bool never = strcmp(script.stall, "never") == 0;
         SetEnvironmentVariableW(L"KAZ7_ENUM_DELAY_MS", never ? L"never" : L"0");
         SetEnvironmentVariableW(L"KAZ7_ENUM_GATE", strcmp(script.stall, "gate") == 0
@@ -98,6 +110,27 @@ class Run {
     // The presses' time 0 is now.
     void StartClock() const { files::WriteBytes(clock_, std::to_string(GetTickCount())); }
     void OpenGate() const { SetEvent(gate_); }
+    // The next enumeration waits again until the gate opens.
+    void CloseGate() const { ResetEvent(gate_); }
+    // The controllers attached from now on, by number in enumeration order ("2 1"), then
+    // the system's notice to every top-level window, as Windows gives it when a device comes
+    // or goes, `notices` times (a hub brings several). Posted, so that the notices of one
+    // change reach the dialog together however busy the machine is.
+    bool Plug(const std::string& pads, int notices) const {
+        const std::wstring next = attached_ + L".next";
+        bool moved = files::WriteBytes(next, pads);
+        // A rename never replaces a file the test DirectInput has open at that moment.
+        for (int tries = 0;
+             moved && !MoveFileExW(next.c_str(), attached_.c_str(), MOVEFILE_REPLACE_EXISTING);
+             ++tries) {
+            moved = tries < 200;
+            Sleep(5);
+        }
+        for (int i = 0; i < notices; ++i) {
+            PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+        }
+        return moved;
+    }
     bool GameStarted() const { return files::FileExists(folder_ + L"\\started.txt"); }
 
     void Close(Route route) const {
@@ -120,7 +153,7 @@ class Run {
     mutable e2e::LauncherSession session;
 
   private:
-    std::wstring folder_, log_, clock_;
+    std::wstring folder_, log_, clock_, attached_;
     HANDLE gate_ = nullptr;
     bool started_ = false;
 };
@@ -371,9 +404,35 @@ class OtherWindow {
     HWND window_ = nullptr;
 };
 
-void Presses(const std::wstring& folder) {
-    int n = 100;
-    for (const PressCase& c : kPresses) {
+// Presses shorter than any reading period, taken from the buffered events, however they
+// fall between the readings; a controller unplugged and plugged back while its box has the
+// focus, a button held as it comes back not taken.
+// clang-format off
+const PressCase kReadings[] = {
+    {"a 5 ms press",                 {1, "", "1.b6@0-5"},                      IDC_PAD1_A, 1, L"7", true, nullptr, nullptr, 0},
+    {"a 1 ms press",                 {1, "", "1.b12@0-1"},                     IDC_PAD1_X, 1, L"13", true, nullptr, nullptr, 0},
+    {"a 5 ms press on Joystick2's controller", {2, "", "2.b3@0-5"},            IDC_PAD2_B, 2, L"4", true, "PAD2_B=4\r\n", nullptr, 0},
+    {"three presses of 5 ms, 8 and 12 ms apart: the last",
+                                     {1, "", "1.b2@0-5 1.b9@13-18 1.b4@30-35"}, IDC_PAD1_B, 1, L"5", true, nullptr, nullptr, 0},
+    {"a 5 ms press on the other controller", {2, "", "2.b3@0-5"},              IDC_PAD1_START, 1, kKept, true, nullptr, nullptr, 0},
+    {"held across a loss and return", {1, "", "1.lost@200-1200 1.b5@700-3000"}, IDC_PAD1_A, 1, kKept, true, nullptr, nullptr, 0},
+    {"a press once back from a loss", {1, "", "1.lost@100-600 1.b7@1200-1205"}, IDC_PAD1_A, 1, L"8", true, "PAD1_A=8\r\n", nullptr, 0},
+};
+// clang-format on
+
+// Each button event of controller `pad` handed to the launcher, in order.
+std::vector<std::string> TakenEvents(const std::vector<std::string>& events, int pad) {
+    const std::string head = "event " + std::to_string(pad) + " ";
+    std::vector<std::string> taken;
+    for (const std::string& e : events) {
+        if (e.compare(0, head.size(), head) == 0) taken.push_back(e.substr(head.size()));
+    }
+    return taken;
+}
+
+void Presses(const std::wstring& folder, const PressCase* cases, size_t count, int n) {
+    for (const PressCase* p = cases; p != cases + count; ++p) {
+        const PressCase& c = *p;
         const check::Context context(c.name);
         Run run(folder, c.script, n++);
         if (!CHECK(run.Started(), "dialog shown")) continue;
@@ -465,6 +524,40 @@ void Presses(const std::wstring& folder) {
     }
 }
 
+// The readings' rows, then what the log shows of them: the buffer asked for once, of the
+// unacquired controller; every press handed over once, in order; the loss seen; no state
+// read.
+void Readings(const std::wstring& folder) {
+    Presses(folder, kReadings, sizeof kReadings / sizeof kReadings[0], 300);
+    const struct {
+        int run;
+        int pad;
+        std::vector<std::string> taken;  // the button events handed over, in order
+        bool lost;
+    } logs[] = {
+        {300, 1, {"b6 down", "b6 up"}, false},
+        {303, 1, {"b2 down", "b2 up", "b9 down", "b9 up", "b4 down", "b4 up"}, false},
+        {305, 1, {"b5 down", "b5 up"}, true},
+        {306, 1, {"b7 down", "b7 up"}, true},
+    };
+    for (const auto& l : logs) {
+        const check::Context context(kReadings[l.run - 300].name);
+        const std::vector<std::string> events =
+            dinput8::Events(folder + L"\\dinput8-" + std::to_wstring(l.run) + L".log");
+        const std::string k = std::to_string(l.pad);
+        CHECK(Has(events, "buffer " + k + " 256"),
+              "a buffer of 256 events asked for, unacquired: %s", dinput8::Joined(events).c_str());
+        CHECK_NUM(CountStarting(events, "buffer " + k + " "), 1);
+        CHECK(dinput8::Joined(TakenEvents(events, l.pad)) == dinput8::Joined(l.taken),
+              "each press handed over once, in order: %s",
+              dinput8::Joined(TakenEvents(events, l.pad)).c_str());
+        CHECK(Has(events, "lost " + k) == l.lost, "the loss seen");
+        CHECK(CountStarting(events, "overflow ") == 0, "no overflow");
+        // A reading is a poll and a read of the buffer: the state is not read.
+        CHECK_NUM(Reads(events, l.pad), 0);
+    }
+}
+
 struct StallCase {
     const char* name;
     const char* stall;
@@ -526,7 +619,158 @@ void Stalls(const std::wstring& folder) {
             CheckReleased(events, {1, 2}, true);
         } else {
             CHECK(!Has(events, "enumerated"), "the enumeration never ended");
+            // No DLL's detach code ran: where the stuck thread holds the loader's lock, it
+            // would wait for it for ever.
+            CHECK(!Has(events, "process-exit"), "ended without the DLLs' detach code: %s",
+                  dinput8::Joined(events).c_str());
         }
+    }
+}
+
+// Until the log holds `count` events that start with `prefix`.
+bool WaitForCount(const Run& run, const std::string& prefix, int count, DWORD timeout_ms) {
+    for (DWORD waited = 0; waited < timeout_ms; waited += 20) {
+        if (CountStarting(run.Events(), prefix) >= count) return true;
+        Sleep(20);
+    }
+    return CountStarting(run.Events(), prefix) >= count;
+}
+
+struct PlugCase {
+    const char* name;
+    int pads;                 // the controllers the script knows, 1 to pads
+    const char* at_start;     // attached as the launcher starts
+    DWORD plug_ms;            // the change, after the dialog showed
+    const char* then;         // attached from then on
+    int notices;              // the system's notices of it
+    int box;                  // the control with the focus before the change
+    const char* presses;      // once the controllers are opened again
+    int pad;                  // the controller the box listens to then
+    const wchar_t* expected;  // the box's text afterwards
+};
+
+// Every box starts at "16". Which controller is first and second follows the enumeration
+// order after the change, as at the dialog's opening.
+// clang-format off
+const PlugCase kPlugs[] = {
+    {"a pad attached 1 s after the dialog shows", 2, "",  1000, "1",   1, IDC_PAD1_A, "1.b5@0-100", 1, L"6"},
+    {"a pad removed and another attached",        2, "1", 1000, "2",   1, IDC_PAD1_B, "1.b3@0-100 2.b7@0-100", 2, L"8"},
+    {"a second pad attached: Joystick2's box",    2, "1", 500,  "1 2", 1, IDC_PAD2_A, "1.b3@0-100 2.b9@0-100", 2, L"10"},
+    {"a hub's storm of notices, in its order",    3, "",  500,  "3 1", 6, IDC_PAD2_X, "3.b1@0-100 1.b4@0-100", 1, L"5"},
+};
+// clang-format on
+
+void Plugs(const std::wstring& folder) {
+    int n = 400;
+    for (const PlugCase& c : kPlugs) {
+        const check::Context context(c.name);
+        Script script;
+        script.pads = c.pads;
+        script.presses = c.presses;
+        script.attached = c.at_start;
+        Run run(folder, script, n++);
+        if (!CHECK(run.Started(), "dialog shown")) continue;
+        const DWORD shown = GetTickCount();
+        HWND dialog = run.session.Dialog();
+        CHECK(WaitForCount(run, "enumerated", 1, 30000), "opened as the dialog showed");
+        for (int id : {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START, IDC_PAD2_A, IDC_PAD2_B,
+                       IDC_PAD2_X, IDC_PAD2_START}) {
+            run.session.SetText(id, kKept);
+        }
+        SetForegroundWindow(dialog);
+        FocusControl(dialog, c.box);
+        const DWORD since = GetTickCount() - shown;
+        if (since < c.plug_ms) Sleep(c.plug_ms - since);
+        CHECK(run.Plug(c.then, c.notices), "controllers %s attached", c.then);
+        CHECK(WaitForCount(run, "enumerated", 2, 30000), "opened again: %s",
+              dinput8::Joined(run.Events()).c_str());
+        CHECK(run.WaitFor("reading " + std::to_string(c.pad), 10000),
+              "the focused box listens to controller %d: %s", c.pad,
+              dinput8::Joined(run.Events()).c_str());
+        run.StartClock();
+        CHECK(run.WaitFor("script-end " + std::to_string(c.pad), 10000),
+              "controller %d read through the presses", c.pad);
+        CHECK(run.session.DialogOpen(), "dialog answering");
+        CHECK_WIDE(run.session.Text(c.box), c.expected);
+        for (int id : {IDC_PAD1_A, IDC_PAD1_B, IDC_PAD1_X, IDC_PAD1_START, IDC_PAD2_A, IDC_PAD2_B,
+                       IDC_PAD2_X, IDC_PAD2_START}) {
+            if (id != c.box) CHECK_WIDE(run.session.Text(id), kKept);
+        }
+        // However many notices: one opening as the dialog showed, one after the change.
+        Sleep(500);
+        const std::vector<std::string> open = run.Events();
+        CHECK_NUM(CountStarting(open, "enumerating "), 2);
+        // What the first opening held was let go, DLL and all, before the second began.
+        size_t unloaded = open.size(), second = open.size();
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (open[i] == "unloaded" && unloaded == open.size()) unloaded = i;
+            if (open[i].compare(0, 12, "enumerating ") == 0) second = i;
+        }
+        CHECK(unloaded < second, "the first opening let go before the second: %s",
+              dinput8::Joined(open).c_str());
+        run.Close(Route::Escape);
+        DWORD code = 1;
+        CHECK(run.session.WaitForExit(30000, &code) && code == 0, "ended with 0");
+        std::vector<int> now;
+        for (const char* at = c.then; *at; ++at) {
+            if (*at >= '1' && *at <= '9') now.push_back(*at - '0');
+        }
+        std::vector<std::string> events = run.Events();
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(second));
+        CheckReleased(events, now, true);
+    }
+}
+
+struct ReopenStallCase {
+    const char* name;
+    Route route;
+};
+
+const ReopenStallCase kReopenStalls[] = {
+    {"Esc while the opening after a change waits", Route::Escape},
+    {"start while the opening after a change waits", Route::Start},
+};
+
+// A change while the dialog is open, whose opening then hangs in the enumeration: the
+// dialog answers and closes at once, and the launcher ends once the opening does.
+void ReopenStalls(const std::wstring& folder) {
+    int n = 450;
+    for (const ReopenStallCase& c : kReopenStalls) {
+        const check::Context context(c.name);
+        Script script;
+        script.pads = 2;
+        script.stall = "gate";
+        script.attached = "1";
+        Run run(folder, script, n++);
+        if (!CHECK(run.Started(), "dialog shown")) continue;
+        HWND dialog = run.session.Dialog();
+        run.OpenGate();
+        CHECK(WaitForCount(run, "enumerated", 1, 30000), "opened as the dialog showed");
+        run.CloseGate();
+        CHECK(run.Plug("1 2", 1), "a second controller attached");
+        CHECK(WaitForCount(run, "enumerating ", 2, 30000), "opened again: %s",
+              dinput8::Joined(run.Events()).c_str());
+        const DWORD asked = GetTickCount();
+        DWORD_PTR answer = 0;
+        const bool answered =
+            SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &answer) != 0;
+        CHECK(answered, "the dialog answered within %lu ms (took %lu)", kAnswerMs,
+              GetTickCount() - asked);
+        run.Close(c.route);
+        const DWORD closing = GetTickCount();
+        while (IsWindow(dialog) && GetTickCount() - closing < kCloseMs) Sleep(10);
+        CHECK(!IsWindow(dialog), "the dialog closed within %lu ms", kCloseMs);
+        if (c.route == Route::Start) {
+            for (int waited = 0; waited < 5000 && !run.GameStarted(); waited += 20) Sleep(20);
+            CHECK(run.GameStarted(), "game started");
+        }
+        run.OpenGate();
+        DWORD code = 1;
+        CHECK(run.session.WaitForExit(kEndMs, &code) && code == 0, "ended with 0");
+        const std::vector<std::string> events = run.Events();
+        CHECK_NUM(CountStarting(events, "enumerated"), 2);
+        CHECK(!events.empty() && events.back() == "unloaded", "everything let go, the DLL last: %s",
+              dinput8::Joined(events).c_str());
     }
 }
 
@@ -534,7 +778,9 @@ void Stalls(const std::wstring& folder) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::printf("usage: controllers_test opening|press|stalled CONFIG_EXE TEST_DLL GAME_EXE\n");
+        std::printf(
+            "usage: controllers_test opening|press|reading|stalled|plugged CONFIG_EXE TEST_DLL "
+            "GAME_EXE\n");
         return 2;
     }
     const std::string group = argv[1];
@@ -555,9 +801,14 @@ int main(int argc, char** argv) {
         if (group == "opening") {
             Opening(folder);
         } else if (group == "press") {
-            Presses(folder);
+            Presses(folder, kPresses, sizeof kPresses / sizeof kPresses[0], 100);
+        } else if (group == "reading") {
+            Readings(folder);
         } else if (group == "stalled") {
             Stalls(folder);
+        } else if (group == "plugged") {
+            Plugs(folder);
+            ReopenStalls(folder);
         } else {
             std::printf("unknown group %s\n", group.c_str());
             return 2;

@@ -61,6 +61,9 @@ bool ReadPress(const char** text, Press* press) {
         ++*text;
         if (!ReadNumber(text, &value) || value >= 32) return false;
         press->button = static_cast<int>(value);
+    } else if (strncmp(*text, "lost", 4) == 0) {
+        *text += 4;
+        press->button = kLostTime;
     } else if (strncmp(*text, "pov", 3) == 0) {
         *text += 3;
         if (!ReadNumber(text, &value)) return false;
@@ -119,6 +122,9 @@ bool ReadPadScript(PadScript* script, const char** error) {
     DWORD n = GetEnvironmentVariableW(L"KAZ7_PAD_CLOCK", script->clock_file, MAX_PATH);
     if (n >= MAX_PATH) n = 0;
     script->clock_file[n] = 0;
+    n = GetEnvironmentVariableW(L"KAZ7_PADS_ATTACHED", script->attached_file, MAX_PATH);
+    if (n >= MAX_PATH) n = 0;
+    script->attached_file[n] = 0;
     return true;
 }
 
@@ -140,11 +146,70 @@ void ScriptedState(const PadScript& script, int pad, DWORD ms, DIJOYSTATE* state
     for (DWORD& pov : state->rgdwPOV) pov = 0xFFFFFFFF;
     for (int i = 0; i < script.press_count; ++i) {
         const Press& p = script.presses[i];
-        if (p.pad != pad || ms < p.down_ms || ms >= p.up_ms) continue;
+        if (p.pad != pad || p.button == kLostTime || ms < p.down_ms || ms >= p.up_ms) continue;
         if (p.button >= 0) {
             state->rgbButtons[p.button] = 0x80;
         } else {
             state->rgdwPOV[0] = p.angle;
         }
     }
+}
+
+bool LostAt(const PadScript& script, int pad, DWORD ms) {
+    for (int i = 0; i < script.press_count; ++i) {
+        const Press& p = script.presses[i];
+        if (p.pad == pad && p.button == kLostTime && ms >= p.down_ms && ms < p.up_ms) return true;
+    }
+    return false;
+}
+
+bool NextChange(const PadScript& script, int pad, long long after, DWORD until, DWORD* at) {
+    bool found = false;
+    for (int i = 0; i < script.press_count; ++i) {
+        const Press& p = script.presses[i];
+        if (p.pad != pad || p.button == kLostTime) continue;
+        const DWORD edges[] = {p.down_ms, p.up_ms};
+        for (DWORD edge : edges) {
+            if (static_cast<long long>(edge) > after && edge <= until && (!found || edge < *at)) {
+                *at = edge;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+int AttachedPads(const PadScript& script, int (&pads)[kMaxPads]) {
+    int count = 0;
+    if (script.attached_file[0] == 0) {
+        for (int pad = 1; pad <= script.pads; ++pad) pads[count++] = pad;
+        return count;
+    }
+    // Shared every way, so that the driver may replace it at any moment.
+    HANDLE file = CreateFileW(script.attached_file, GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    char text[64] = {};
+    DWORD read = 0;
+    if (!ReadFile(file, text, sizeof text - 1, &read, nullptr)) read = 0;
+    CloseHandle(file);
+    text[read] = 0;
+    const char* at = text;
+    DWORD pad = 0;
+    while (count < kMaxPads) {
+        while (*at == ' ' || *at == '\r' || *at == '\n') ++at;
+        if (!ReadNumber(&at, &pad)) break;
+        if (pad >= 1 && static_cast<int>(pad) <= script.pads) pads[count++] = static_cast<int>(pad);
+    }
+    return count;
+}
+
+bool Attached(const PadScript& script, int pad) {
+    int pads[kMaxPads];
+    const int count = AttachedPads(script, pads);
+    for (int i = 0; i < count; ++i) {
+        if (pads[i] == pad) return true;
+    }
+    return false;
 }

@@ -2,8 +2,9 @@
 // the launcher with scripted game controllers (pad_script.h: how many, their presses, a
 // slow or stalled enumeration, a failing call) and records every call that matters in
 // its log (dinput8_log.h): loaded, created, enumerating (class and flags), offered <n>,
-// enumerated, device <n> created, the controllers' own events (virtual_pad.h), released
-// (the last reference to DirectInput), and unloaded (FreeLibrary) or process-exit.
+// enumerated, device <n> created (or unplugged, when not attached), the controllers' own events
+// (virtual_pad.h), released (the last reference to DirectInput), and unloaded (FreeLibrary) or
+// process-exit.
 #include <windows.h>
 
 #include "dinput8_log.h"
@@ -58,6 +59,10 @@ class VirtualDirectInput final : public IDirectInput8A {
         *device = nullptr;
         for (int n = 1; n <= g_script.pads; ++n) {
             if (!IsEqualGUID(guid, PadGuid(n))) continue;
+            if (!Attached(g_script, n)) {
+                Log("device %d unplugged", n);
+                return DIERR_DEVICENOTREG;
+            }
             if (outer != nullptr) {
                 Log("device %d aggregated", n);
                 return CLASS_E_NOAGGREGATION;
@@ -83,7 +88,10 @@ class VirtualDirectInput final : public IDirectInput8A {
         }
         // Every scripted controller is an attached game controller.
         if (type == DI8DEVCLASS_GAMECTRL || type == DI8DEVCLASS_ALL) {
-            for (int n = 1; n <= g_script.pads; ++n) {
+            int attached[kMaxPads];
+            const int count = AttachedPads(g_script, attached);
+            for (int i = 0; i < count; ++i) {
+                const int n = attached[i];
                 DIDEVICEINSTANCEA instance = {};
                 instance.dwSize = sizeof instance;
                 instance.guidInstance = PadGuid(n);

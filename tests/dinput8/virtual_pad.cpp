@@ -64,7 +64,8 @@ ULONG VirtualPad::AddRef() {
 ULONG VirtualPad::Release() {
     LONG left = InterlockedDecrement(&references_);
     if (left == 0) {
-        Log("released %d polls=%d reads=%d acquires=%d", number_, polls_, reads_, acquires_);
+        Log("released %d polls=%d reads=%d acquires=%d data=%d", number_, polls_, reads_, acquires_,
+            data_reads_);
         delete this;
     }
     return static_cast<ULONG>(left);
@@ -100,6 +101,31 @@ HRESULT VirtualPad::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID 
 }
 
 HRESULT VirtualPad::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
+    if (&property == &DIPROP_BUFFERSIZE) {
+        if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHeaderSize != sizeof(DIPROPHEADER) ||
+            header->dwHow != DIPH_DEVICE || header->dwObj != 0) {
+            Log("buffer %d malformed size=%lu header=%lu how=%lu object=%lx", number_,
+                header->dwSize, header->dwHeaderSize, header->dwHow, header->dwObj);
+            return DIERR_INVALIDPARAM;
+        }
+        // Windows sizes the buffer of an unacquired device only.
+        if (acquired_) {
+            Log("buffer %d acquired", number_);
+            return DIERR_ACQUIRED;
+        }
+        buffer_size_ = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+        event_count_ = 0;
+        overflowed_ = false;
+        DWORD ms = 0;
+        if (ScriptTime(&ms)) {
+            events_done_ms_ = ms;
+            ScriptedState(script_, number_, ms, &reported_);
+        } else {
+            ScriptedState(script_, number_, kNever, &reported_);
+        }
+        Log("buffer %d %lu", number_, buffer_size_);
+        return DI_OK;
+    }
     if (&property != &DIPROP_RANGE) {
         Log("property %d other", number_);
         return DIERR_UNSUPPORTED;
@@ -144,13 +170,20 @@ HRESULT VirtualPad::SetCooperativeLevel(HWND window, DWORD flags) {
 HRESULT VirtualPad::Acquire() {
     ++acquires_;
     if (!format_set_) return DIERR_INVALIDPARAM;
-    if (Fails(script_, Fault::Lost, number_)) return DIERR_INPUTLOST;
+    if (Fails(script_, Fault::Lost, number_) || Unplugged()) return DIERR_INPUTLOST;
     if (acquired_) return S_FALSE;
     acquired_ = true;
+    lost_ = false;
     Log("acquired %d", number_);
     if (!clock_started_ && script_.clock_file[0] == 0) {
         clock_started_ = true;
         clock_start_ = GetTickCount();
+    }
+    // Back: what changed meanwhile was never buffered; what is held now is reported.
+    DWORD ms = 0;
+    if (buffer_size_ != 0 && ScriptTime(&ms)) {
+        events_done_ms_ = ms;
+        Report(ms);
     }
     return DI_OK;
 }
@@ -158,14 +191,106 @@ HRESULT VirtualPad::Acquire() {
 HRESULT VirtualPad::Unacquire() {
     Log("unacquired %d", number_);
     if (!acquired_) return DI_NOEFFECT;
+    CatchUp();
     acquired_ = false;
     return DI_OK;
 }
 
 HRESULT VirtualPad::Poll() {
     ++polls_;
-    if (Fails(script_, Fault::Lost, number_)) return DIERR_INPUTLOST;
+    if (Fails(script_, Fault::Lost, number_) || Unplugged()) return DIERR_INPUTLOST;
     return acquired_ ? DI_OK : DIERR_NOTACQUIRED;
+}
+
+bool VirtualPad::Unplugged() {
+    DWORD ms = 0;
+    const bool lost_on_clock = ScriptTime(&ms) && LostAt(script_, number_, ms);
+    if (!lost_on_clock && Attached(script_, number_)) return false;
+    if (!lost_) {
+        lost_ = true;
+        if (acquired_) CatchUp();
+        acquired_ = false;
+        Log("lost %d", number_);
+    }
+    return true;
+}
+
+void VirtualPad::Buffer(DWORD offset, DWORD data, DWORD ms, DWORD sequence) {
+    const DWORD capacity = buffer_size_ - 1 < kEventCapacity ? buffer_size_ - 1 : kEventCapacity;
+    if (event_count_ >= capacity) {
+        overflowed_ = true;
+        return;
+    }
+    DIDEVICEOBJECTDATA& event = events_[event_count_++];
+    event = {};
+    event.dwOfs = offset;
+    event.dwData = data;
+    event.dwTimeStamp = clock_start_ + ms;
+    event.dwSequence = sequence;
+}
+
+void VirtualPad::Report(DWORD ms) {
+    DIJOYSTATE now;
+    ScriptedState(script_, number_, ms, &now);
+    const DWORD sequence = ++sequence_;
+    for (int b = 0; b < 32; ++b) {
+        if (now.rgbButtons[b] != reported_.rgbButtons[b]) {
+            Buffer(DIJOFS_BUTTON(b), now.rgbButtons[b], ms, sequence);
+        }
+    }
+    if (now.rgdwPOV[0] != reported_.rgdwPOV[0]) {
+        Buffer(DIJOFS_POV(0), now.rgdwPOV[0], ms, sequence);
+    }
+    reported_ = now;
+}
+
+void VirtualPad::CatchUp() {
+    DWORD now = 0;
+    if (buffer_size_ == 0 || !ScriptTime(&now)) return;
+    if (acquired_) {
+        DWORD at = 0;
+        while (NextChange(script_, number_, events_done_ms_, now, &at)) {
+            Report(at);
+            events_done_ms_ = at;
+        }
+    }
+    events_done_ms_ = now;
+}
+
+HRESULT VirtualPad::GetDeviceData(DWORD size, LPDIDEVICEOBJECTDATA data, LPDWORD count,
+                                  DWORD flags) {
+    ++data_reads_;
+    if (size != sizeof(DIDEVICEOBJECTDATA) || count == nullptr) {
+        Log("data %d size=%lu", number_, size);
+        return DIERR_INVALIDPARAM;
+    }
+    const DWORD asked = *count;
+    *count = 0;
+    if (buffer_size_ == 0) return DIERR_NOTBUFFERED;
+    if (Unplugged()) return DIERR_INPUTLOST;
+    if (!acquired_) return DIERR_NOTACQUIRED;
+    if (Fails(script_, Fault::State, number_)) return DIERR_INPUTLOST;
+    DIJOYSTATE now;
+    Observe(&now);
+    CatchUp();
+    const DWORD n = asked < event_count_ ? asked : event_count_;
+    for (DWORD i = 0; i < n; ++i) {
+        const DIDEVICEOBJECTDATA& e = events_[i];
+        if (data != nullptr) data[i] = e;
+        const DWORD first = DIJOFS_BUTTON(0);
+        if ((flags & DIGDD_PEEK) == 0 && e.dwOfs >= first && e.dwOfs < first + 32) {
+            Log("event %d b%lu %s", number_, e.dwOfs - first, (e.dwData & 0x80) ? "down" : "up");
+        }
+    }
+    *count = n;
+    const bool overflowed = overflowed_;
+    if ((flags & DIGDD_PEEK) == 0) {
+        memmove(events_, events_ + n, (event_count_ - n) * sizeof(DIDEVICEOBJECTDATA));
+        event_count_ -= n;
+        overflowed_ = false;
+        if (overflowed) Log("overflow %d", number_);
+    }
+    return overflowed ? DI_BUFFEROVERFLOW : DI_OK;
 }
 
 bool VirtualPad::ScriptTime(DWORD* ms) {
@@ -185,22 +310,27 @@ HRESULT VirtualPad::GetDeviceState(DWORD size, LPVOID data) {
         Log("state %d size=%lu", number_, size);
         return DIERR_INVALIDPARAM;
     }
+    if (Unplugged()) return DIERR_INPUTLOST;
     if (!acquired_) return DIERR_NOTACQUIRED;
     if (Fails(script_, Fault::State, number_)) return DIERR_INPUTLOST;
+    DIJOYSTATE now;
+    Observe(&now);
+    memcpy(data, &now, sizeof now);
+    return DI_OK;
+}
+
+void VirtualPad::Observe(DIJOYSTATE* now) {
     if (!reading_) {
         reading_ = true;
         Log("reading %d", number_);
     }
     DWORD ms = 0;
-    DIJOYSTATE now;
     if (ScriptTime(&ms)) {
-        ScriptedState(script_, number_, ms, &now);
-        LogChanges(now, ms);
+        ScriptedState(script_, number_, ms, now);
+        LogChanges(*now, ms);
     } else {
-        ScriptedState(script_, number_, 0xFFFFFFFF, &now);
+        ScriptedState(script_, number_, 0xFFFFFFFF, now);
     }
-    memcpy(data, &now, sizeof now);
-    return DI_OK;
 }
 
 void VirtualPad::LogChanges(const DIJOYSTATE& now, DWORD ms) {

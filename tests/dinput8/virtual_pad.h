@@ -2,10 +2,21 @@
 // makes are answered as a joystick would answer them and recorded in the log as
 // "<event> <controller number> ...": format (joystick or other), cooperative (window,
 // flags), objects (filter), range (axis, minimum, maximum; or refused, or malformed),
-// acquired, unacquired, reading (the first state read), first-read (the first once the
-// presses' clock runs), seen (a button or the hat that changed between two reads),
-// script-end (the first read after the last press) and released (with the counts of polls,
-// state reads and acquires). The rest return E_NOTIMPL.
+// buffer (the size asked; or acquired, refused as on Windows, or malformed), acquired,
+// unacquired, lost (unplugged, as the script says), reading (the first read, of the state
+// or of the buffer), first-read (the first once the presses' clock runs), seen (a button or
+// the hat that changed between two reads), event (a button's buffered event handed out: b<i> down
+// or up), overflow (a buffer read told of lost events), script-end (the first read after
+// the last press) and released (with the counts of polls, state reads, acquires and buffer
+// reads). The rest return E_NOTIMPL.
+//
+// Buffered data as Windows keeps it: once a buffer size is set on the unacquired device,
+// every change of a button or the hat while acquired is an event at the script's time of
+// it, however short the press; the changes of one moment share a sequence number; the
+// buffer holds one event less than its size, and beyond that the newest are lost and the
+// next read says DI_BUFFEROVERFLOW. Changes while unacquired or unplugged are not
+// buffered; acquired again, the controller reports what it holds then as one report, as a
+// pad plugged back in does.
 #pragma once
 
 #include "pad_script.h"
@@ -28,9 +39,8 @@ class VirtualPad final : public IDirectInputDevice8A {
     STDMETHOD(Acquire)() override;
     STDMETHOD(Unacquire)() override;
     STDMETHOD(GetDeviceState)(DWORD size, LPVOID data) override;
-    STDMETHOD(GetDeviceData)(DWORD, LPDIDEVICEOBJECTDATA, LPDWORD, DWORD) override {
-        return E_NOTIMPL;
-    }
+    STDMETHOD(GetDeviceData)
+    (DWORD size, LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags) override;
     STDMETHOD(SetDataFormat)(LPCDIDATAFORMAT format) override;
     STDMETHOD(SetEventNotification)(HANDLE) override { return E_NOTIMPL; }
     STDMETHOD(SetCooperativeLevel)(HWND window, DWORD flags) override;
@@ -67,6 +77,15 @@ class VirtualPad final : public IDirectInputDevice8A {
     bool ScriptTime(DWORD* ms);
     // Logs what changed since the last read the launcher made.
     void LogChanges(const DIJOYSTATE& now, DWORD ms);
+    // A read of either kind: the state now, and the log of what the reads have seen.
+    void Observe(DIJOYSTATE* now);
+    // Whether the script has the controller unplugged now; the first time, it is unacquired.
+    bool Unplugged();
+    // Buffers the changes up to now, while acquired.
+    void CatchUp();
+    // Buffers what differs at `ms` from what the events so far add up to, as one report.
+    void Report(DWORD ms);
+    void Buffer(DWORD offset, DWORD data, DWORD ms, DWORD sequence);
 
     const PadScript& script_;
     const int number_;
@@ -82,4 +101,15 @@ class VirtualPad final : public IDirectInputDevice8A {
     int polls_ = 0;
     int reads_ = 0;
     int acquires_ = 0;
+    int data_reads_ = 0;
+    bool lost_ = false;
+
+    static constexpr DWORD kEventCapacity = 1024;
+    DWORD buffer_size_ = 0;  // 0: not buffered
+    DIDEVICEOBJECTDATA events_[kEventCapacity] = {};
+    DWORD event_count_ = 0;
+    bool overflowed_ = false;
+    long long events_done_ms_ = -1;  // the script's time up to which changes are buffered
+    DIJOYSTATE reported_ = {};       // what the buffered events add up to
+    DWORD sequence_ = 0;
 };

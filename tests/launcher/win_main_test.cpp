@@ -477,18 +477,23 @@ TEST_F(WinMainTest, StopsWhenItCannotSettleInItsOwnFolder) {
 
 // The controllers' opening still under way when the dialog closes (DirectInput slow to
 // enumerate): the game is saved and started at once, and only then does the launcher wait
-// for the opening, a bounded time, to let the controllers go before it ends.
+// for the opening, a bounded time, to let the controllers go before it ends. An opening
+// that never ends may hold the loader's lock: the launcher then ends its process without
+// the DLLs' detach code, with its exit code, once the file is closed and the game started.
 TEST_F(WinMainTest, ControllersStillOpeningAtTheCloseAreLetGoAfterTheGameStarts) {
     struct Case {
         const char* name;
         void (*player)(HWND dialog);
         bool ends;  // the opening ends during the launcher's wait
+        bool game;  // kaz7.exe beside the launcher
+        int exit_code;
     };
     const Case cases[] = {
-        {"start, the opening ends meanwhile", PressStart, true},
-        {"exit, the opening ends meanwhile", PressExit, true},
-        {"start, the opening never ends", PressStart, false},
-        {"cancel, the opening never ends", PressCancel, false},
+        {"start, the opening ends meanwhile", PressStart, true, true, 0},
+        {"exit, the opening ends meanwhile", PressExit, true, true, 0},
+        {"start, the opening never ends", PressStart, false, true, 0},
+        {"cancel, the opening never ends", PressCancel, false, true, 0},
+        {"start without a game, the opening never ends", PressStart, false, false, -1},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -501,7 +506,8 @@ TEST_F(WinMainTest, ControllersStillOpeningAtTheCloseAreLetGoAfterTheGameStarts)
         fake::reset_threads();
         fake::AttachJoystick(2);
         ASSERT_EQ(chdir(elsewhere_.c_str()), 0);
-        const Scenario with_file = Launch("opening", c.player).Given(kSavedFile);
+        Scenario with_file = Launch("opening", c.player).Given(kSavedFile);
+        if (!c.game) with_file.WithoutGame();
         const std::string game = MakeGameFolder(with_file, 200 + ++index);
         fake::process().module_path = game + "config.exe";
         fake::user().player = c.player;
@@ -516,9 +522,9 @@ TEST_F(WinMainTest, ControllersStillOpeningAtTheCloseAreLetGoAfterTheGameStarts)
         };
 
         char command_line[] = "";
-        EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
+        EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), c.exit_code);
 
-        const bool started = c.player == PressStart;
+        const bool started = c.player == PressStart;  // the game's start tried
         EXPECT_EQ(fake::process().wide_create_process_calls.size(), started ? 1u : 0u);
         // The dialog's close looked without waiting; the launcher waited, a bounded time.
         ASSERT_EQ(fake::threads().waits.size(), 2u);
@@ -526,6 +532,15 @@ TEST_F(WinMainTest, ControllersStillOpeningAtTheCloseAreLetGoAfterTheGameStarts)
         EXPECT_EQ(fake::threads().waits[1].milliseconds, kControllersWaitAfterDialogMs);
         EXPECT_EQ(starts_at_wait, started ? 1u : 0u) << "the game starts before the wait";
         EXPECT_LE(kControllersWaitAfterDialogMs, 5000u);
+        const std::vector<fake::SelfTermination>& ended = fake::process().self_terminations;
+        if (ends) {
+            EXPECT_TRUE(ended.empty()) << "a normal end once the opening has ended";
+        } else {
+            ASSERT_EQ(ended.size(), 1u) << "ended without the DLLs' detach code";
+            EXPECT_EQ(ended[0].exit_code, static_cast<UINT>(c.exit_code));
+            EXPECT_EQ(ended[0].open_handles, 0) << "the settings file closed first";
+            EXPECT_EQ(ended[0].games_started, started ? 1u : 0u) << "the game's start tried first";
+        }
         if (ends) {
             EXPECT_EQ(fake::dinput().objects_created, 2);  // DirectInput and the controller
             EXPECT_EQ(fake::dinput().objects_live, 0);

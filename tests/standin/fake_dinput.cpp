@@ -11,6 +11,7 @@ const GUID IID_IDirectInput8A = {
 const GUID GUID_SysKeyboard = {
     0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID DIPROP_RANGE = {0x00000004, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+const GUID DIPROP_BUFFERSIZE = {0x00000001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 const DIDATAFORMAT c_dfDIJoystick = {
     sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 1, sizeof(DIJOYSTATE), 0, nullptr};
 const DIDATAFORMAT c_dfDIKeyboard = {
@@ -49,6 +50,47 @@ HRESULT Log(DiCallRecord r, HRESULT result) {
     r.result = result;
     g_dinput.calls.push_back(r);
     return result;
+}
+
+// The predefined joystick format: eight axes and sliders, then four hats, as DWORDs; then
+// the 32 button bytes.
+constexpr size_t kJoystickDwords = offsetof(DIJOYSTATE, rgbButtons) / sizeof(DWORD);
+
+void Buffer(DiJoystick& j, DWORD offset, DWORD data, DWORD sequence) {
+    // The buffer holds one event less than its size; beyond that the newest are lost.
+    if (j.buffer.size() + 1 >= j.buffer_size) {
+        j.overflowed = true;
+        return;
+    }
+    DIDEVICEOBJECTDATA event;
+    std::memset(&event, 0, sizeof event);
+    event.dwOfs = offset;
+    event.dwData = data;
+    event.dwTimeStamp = sequence;
+    event.dwSequence = sequence;
+    j.buffer.push_back(event);
+}
+
+// The changes since the last events, as one report: one sequence number for them all.
+void Sync(DiJoystick& j) {
+    if (j.buffer_size == 0 || !j.acquired) return;
+    DWORD now[kJoystickDwords], before[kJoystickDwords];
+    std::memcpy(now, &j.state, sizeof now);
+    std::memcpy(before, &j.reported, sizeof before);
+    bool changed =
+        std::memcmp(now, before, sizeof now) != 0 ||
+        std::memcmp(j.state.rgbButtons, j.reported.rgbButtons, sizeof j.state.rgbButtons) != 0;
+    if (!changed) return;
+    const DWORD sequence = ++g_dinput.sequence;
+    for (size_t i = 0; i < kJoystickDwords; ++i) {
+        if (now[i] != before[i]) Buffer(j, static_cast<DWORD>(i * sizeof(DWORD)), now[i], sequence);
+    }
+    for (DWORD b = 0; b < 32; ++b) {
+        if (j.state.rgbButtons[b] != j.reported.rgbButtons[b]) {
+            Buffer(j, static_cast<DWORD>(DIJOFS_BUTTON(b)), j.state.rgbButtons[b], sequence);
+        }
+    }
+    j.reported = j.state;
 }
 
 // Both kinds of object: a reference count, and every call answered as scripted. Objects
@@ -115,6 +157,8 @@ class FakeDevice final : public IDirectInputDevice8A, Object {
         return result;
     }
 
+    // A buffer size is taken only from an unacquired controller, as on Windows; it starts
+    // an empty buffer.
     HRESULT STDMETHODCALLTYPE SetProperty(REFGUID property, LPCDIPROPHEADER header) override {
         DiCallRecord r = NewRecord(DiCall::SetProperty, device_);
         r.property = &property;
@@ -123,15 +167,66 @@ class FakeDevice final : public IDirectInputDevice8A, Object {
                 &r.range, header,
                 header->dwSize >= sizeof(DIPROPRANGE) ? sizeof(DIPROPRANGE) : sizeof(DIPROPHEADER));
         }
-        return Answer(r);
+        if (&property != &DIPROP_BUFFERSIZE || device_ < 0) return Answer(r);
+        if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE) {
+            return Log(r, DIERR_INVALIDPARAM);
+        }
+        r.value = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+        DiJoystick& j = Joystick();
+        if (j.acquired) return Log(r, DIERR_ACQUIRED);
+        HRESULT result = Answer(r);
+        if (result == DI_OK) {
+            j.buffer_size = r.value;
+            j.buffer.clear();
+            j.overflowed = false;
+            j.reported = j.state;
+        }
+        return result;
     }
 
-    HRESULT STDMETHODCALLTYPE Poll() override { return Answer(NewRecord(DiCall::Poll, device_)); }
+    // A controller that answers a poll is acquired, as on Windows.
+    HRESULT STDMETHODCALLTYPE Poll() override {
+        HRESULT result = Answer(NewRecord(DiCall::Poll, device_));
+        if (SUCCEEDED(result) && device_ >= 0) Joystick().acquired = true;
+        return result;
+    }
     HRESULT STDMETHODCALLTYPE Acquire() override {
-        return Answer(NewRecord(DiCall::Acquire, device_));
+        HRESULT result = Answer(NewRecord(DiCall::Acquire, device_));
+        if (SUCCEEDED(result) && device_ >= 0) Joystick().acquired = true;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE Unacquire() override {
-        return Answer(NewRecord(DiCall::Unacquire, device_));
+        HRESULT result = Answer(NewRecord(DiCall::Unacquire, device_));
+        if (SUCCEEDED(result) && device_ >= 0) Joystick().acquired = false;
+        return result;
+    }
+
+    // Hands out the buffered events, oldest first, and takes them out of the buffer unless
+    // only peeked at; a null array with a count of INFINITE empties it.
+    HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD object_size, LPDIDEVICEOBJECTDATA data,
+                                            LPDWORD count, DWORD flags) override {
+        DiCallRecord r = NewRecord(DiCall::GetDeviceData, device_);
+        r.value = object_size;
+        r.flags = flags;
+        HRESULT result = Answer(r);
+        if (result != DI_OK) {
+            *count = 0;
+            return result;
+        }
+        if (object_size != sizeof(DIDEVICEOBJECTDATA)) return Relog(DIERR_INVALIDPARAM, count);
+        if (device_ < 0 || Joystick().buffer_size == 0) return Relog(DIERR_NOTBUFFERED, count);
+        DiJoystick& j = Joystick();
+        if (!j.acquired) return Relog(DIERR_NOTACQUIRED, count);
+        Sync(j);
+        const size_t n = std::min<size_t>(*count, j.buffer.size());
+        if (data) std::copy(j.buffer.begin(), j.buffer.begin() + static_cast<ptrdiff_t>(n), data);
+        *count = static_cast<DWORD>(n);
+        const bool overflowed = j.overflowed;
+        if ((flags & DIGDD_PEEK) == 0) {
+            j.buffer.erase(j.buffer.begin(), j.buffer.begin() + static_cast<ptrdiff_t>(n));
+            j.overflowed = false;
+        }
+        return Relog(overflowed ? DI_BUFFEROVERFLOW : DI_OK, count, *count);
     }
 
     // Hands out the reading set for this device, as much of it as the caller asked for.
@@ -154,6 +249,15 @@ class FakeDevice final : public IDirectInputDevice8A, Object {
     ULONG STDMETHODCALLTYPE Release() override { return Drop(device_); }
 
   private:
+    DiJoystick& Joystick() { return g_dinput.joysticks[static_cast<size_t>(device_)]; }
+
+    // The answer to the call just recorded, put in its record.
+    static HRESULT Relog(HRESULT result, LPDWORD count, DWORD handed_out = 0) {
+        *count = handed_out;
+        g_dinput.calls.back().result = result;
+        return result;
+    }
+
     int device_;
 };
 
@@ -194,6 +298,9 @@ HRESULT FakeDirectInput::CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A* d
     *device = nullptr;
     // An instance no test attached is a device the system doesn't have.
     if (which == kAnyDevice) return Log(r, DIERR_DEVICENOTREG);
+    if (which >= 0 && !g_dinput.joysticks[static_cast<size_t>(which)].attached) {
+        return Log(r, DIERR_DEVICENOTREG);
+    }
     HRESULT result = Answer(r);
     if (result != DI_OK) return result;
     g_devices.push_back(std::make_unique<FakeDevice>(which));
@@ -212,6 +319,7 @@ HRESULT FakeDirectInput::EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACK
     HRESULT result = Answer(r);
     if (result != DI_OK) return result;
     for (const DiJoystick& joystick : g_dinput.joysticks) {
+        if (!joystick.attached) continue;
         DIDEVICEINSTANCEA instance;
         std::memset(&instance, 0, sizeof instance);
         instance.dwSize = sizeof instance;
@@ -247,6 +355,19 @@ int AttachJoystick(int axes) {
     joystick.state.rgdwPOV[0] = 0xFFFFFFFFu;
     g_dinput.joysticks.push_back(joystick);
     return index;
+}
+
+void Report(int index) {
+    Sync(g_dinput.joysticks[static_cast<size_t>(index)]);
+}
+
+void Tap(int index, int button) {
+    DiJoystick& j = g_dinput.joysticks[static_cast<size_t>(index)];
+    Sync(j);
+    if (j.buffer_size == 0 || !j.acquired) return;
+    const DWORD offset = static_cast<DWORD>(DIJOFS_BUTTON(button));
+    Buffer(j, offset, 0x80, ++g_dinput.sequence);
+    Buffer(j, offset, 0, ++g_dinput.sequence);
 }
 
 void Fail(DiCall call, int device, HRESULT result, int times, int skip) {

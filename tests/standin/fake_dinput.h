@@ -23,6 +23,7 @@ enum class DiCall {
     Acquire,
     Unacquire,
     GetDeviceState,
+    GetDeviceData,
     Release,
 };
 
@@ -41,7 +42,7 @@ struct DiCallRecord {
     GUID guid;                   // the interface, the device instance (a copy)
     const GUID* property;        // SetProperty: which property, by address as on Windows
     const void* outer;           // DirectInput8Create, CreateDevice
-    DWORD value;                 // version, device class, state size
+    DWORD value;                 // version, device class, state size, buffer size asked
     DWORD flags;                 // enumeration flags, cooperative flags, object filter
     HWND window;                 // SetCooperativeLevel
     const DIDATAFORMAT* format;  // SetDataFormat
@@ -63,6 +64,20 @@ struct DiJoystick {
     GUID instance;
     std::vector<DWORD> axes;  // the type words EnumObjects hands out, in order
     DIJOYSTATE state{};       // what every read hands out
+    // Plugged in: offered by EnumDevices and made by CreateDevice. A test pulls it out by
+    // clearing it (devices made before keep answering as they were).
+    bool attached = true;
+
+    // Buffered data, as Windows keeps it: only once a buffer size was set (on an unacquired
+    // device) and only while acquired; one event less than the size asked for, the newest
+    // lost beyond that and the next GetDeviceData saying DI_BUFFEROVERFLOW. A change a test
+    // made to `state` becomes events when the stand-in next looks (a read, a Report, a Tap),
+    // the changes of one look sharing a sequence number as the events of one report do.
+    DWORD buffer_size = 0;
+    bool acquired = false;  // by Acquire and Unacquire as answered, and by a poll answered
+    std::vector<DIDEVICEOBJECTDATA> buffer;  // oldest first
+    bool overflowed = false;
+    DIJOYSTATE reported{};  // the state the events so far add up to
 };
 
 struct DinputState {
@@ -70,6 +85,7 @@ struct DinputState {
     std::vector<DiJoystick> joysticks;  // what EnumDevices offers, in this order
     BYTE keys[256] = {};                // what every read of the keyboard hands out
     std::vector<DiFault> faults;
+    DWORD sequence = 0;  // DirectInput's one counter of reports, for every device
 
     // What the code did.
     std::vector<DiCallRecord> calls;
@@ -86,6 +102,12 @@ void reset_dinput();
 int AttachJoystick(int axes);
 // The matching call returns `result`: see DiFault.
 void Fail(DiCall call, int device, HRESULT result, int times = 1, int skip = 0);
+// What a test made of controller `index`'s state since its last events becomes events now,
+// as one report.
+void Report(int index);
+// A press of `button` on controller `index` that begins and ends between two reads: its
+// down and its up are buffered (each its own report), the state is as before.
+void Tap(int index, int button);
 // The calls made, in order, restricted to one kind and device.
 std::vector<DiCallRecord> CallsOf(DiCall call, int device = kAnyDevice);
 int CountCalls(DiCall call, int device = kAnyDevice);

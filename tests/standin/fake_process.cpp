@@ -186,3 +186,25 @@ BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     }
     return TRUE;
 }
+
+namespace {
+// What GetCurrentProcess gives on Windows: a pseudo-handle, not a handle to close.
+const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}  // namespace
+
+HANDLE WINAPI GetCurrentProcess() {
+    return kCurrentProcess;
+}
+
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code) {
+    if (process != kCurrentProcess) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    fake::SelfTermination end;
+    end.exit_code = exit_code;
+    end.open_handles = fake::kernel().open_handles;
+    end.games_started = g_process.wide_create_process_calls.size() + g_process.shell_starts.size();
+    g_process.self_terminations.push_back(end);
+    return TRUE;
+}

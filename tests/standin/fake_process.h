@@ -43,6 +43,14 @@ struct ShellStartCall {
     int libraries_loaded = 0;  // loads not yet freed while the call ran
 };
 
+// TerminateProcess on the program's own process: what had happened by then. The call only
+// records here; the test goes on.
+struct SelfTermination {
+    UINT exit_code = 0;
+    int open_handles = 0;      // the file stand-in's handles still open
+    size_t games_started = 0;  // CreateProcessW and shell starts made before it
+};
+
 struct ProcessState {
     // What GetModuleFileNameW reports (in UTF-16, read as UTF-8 as host paths are); a
     // host path lets SetCurrentDirectoryW really go there, a Windows-style path makes it
@@ -72,6 +80,7 @@ struct ProcessState {
     std::vector<ShellStartCall> shell_starts;
     // Handles of started processes and threads; CloseHandle closes them like any other.
     std::vector<HANDLE> started_handles;
+    std::vector<SelfTermination> self_terminations;
 };
 
 ProcessState& process();

@@ -116,9 +116,24 @@ GivenText Unicode(LPCWSTR text) {
     return given;
 }
 
+// With nothing else to deliver, the timers set fire once each (WM_TIMER comes only when no
+// posted message, input or painting waits), and what they post is delivered in turn.
+void FireTimersOnce() {
+    std::vector<HWND> windows;
+    for (const TimerCall& t : g_user.timers) {
+        if (std::find(windows.begin(), windows.end(), t.window) == windows.end()) {
+            windows.push_back(t.window);
+        }
+    }
+    for (HWND window : windows) Tick(window);
+    DeliverPosted();
+}
+
 int ShowMessageBox(HWND owner, const GivenText& text, bool has_caption, UINT type) {
     g_user.message_boxes.push_back({owner, text, has_caption, type});
-    DeliverPosted();  // the box's own message loop
+    // The box's own message loop.
+    DeliverPosted();
+    FireTimersOnce();
     return g_user.message_box_result;
 }
 
@@ -184,6 +199,7 @@ void GoIdle(HWND dialog) {
         w->update_pending = false;
         g_user.screen_events.push_back("WM_PAINT");
     }
+    FireTimersOnce();
 }
 
 bool Painted(HWND dialog) {

@@ -16,7 +16,8 @@
 // EndDialog result, or -1 when no player is set (nothing is built then) or the player
 // returned with the dialog still open.
 //
-// Posted messages wait in a queue that GoIdle and a message box's own loop deliver. A
+// Posted messages wait in a queue that GoIdle and a message box's own loop deliver, each
+// firing every timer once when nothing else waits. A
 // message posted to a dialog that has ended is dropped, as for a destroyed window; so is
 // one posted after the dialog's run (DialogBoxParam) has returned.
 //
@@ -165,7 +166,8 @@ INT_PTR Press(HWND dialog, int id);
 void DeliverPosted();
 // What the dialog manager does once the dialog is built: it delivers the messages posted
 // so far, then, with the queue empty, shows the dialog if it is still hidden and paints
-// it if it needs it.
+// it if it needs it; then, idle, every timer set fires once (WM_TIMER comes only when no
+// posted message, input or painting waits), and what they post is delivered.
 void GoIdle(HWND dialog);
 // Visible, and painted since it was last shown or invalidated.
 bool Painted(HWND dialog);
