@@ -6,8 +6,15 @@
 # in the display of the caller, and copies every argument ending in ".exe" to where that
 # user can read it. Run as anyone else, it runs the program directly. The program runs in
 # the caller's locale (LANG, LC_ALL), or in the Japanese one when none is set.
+#   as_unprivileged.sh --prepare
+# makes the user and the booted prefix its runs copy, as root, and nothing else: the first
+# run need not boot one (ten seconds and more).
 set -eu
+# In a display of its own when the tests run side by side.
+. "$(dirname "$0")/../../scripts/wine-env.sh"
+[ "${1:-}" = --prepare ] || kaz7_wine_rerun_in_slot "$0" "$@"
 if [ "$(id -u)" -ne 0 ]; then
+    [ "${1:-}" = --prepare ] && exit 0
     exec wine "$@"
 fi
 user=kaz7-e2e
@@ -41,6 +48,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+
+if [ "${1:-}" = --prepare ]; then
+    as_user sh -c '. "$1" && kaz7_wine_template' sh "$work/bin/wine-env.sh"
+    exit
+fi
 
 # The user's prefix is a copy of a booted one of its own, as the caller's is.
 as_user sh -c '. "$1" && kaz7_wine_copy_template "$WINEPREFIX"' sh "$work/bin/wine-env.sh"

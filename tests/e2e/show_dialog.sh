@@ -5,6 +5,9 @@
 # The sample folder (config.exe, and the stub game as kaz7.exe) is the given folder, or
 # a temporary one that goes at the end.
 set -eu
+# In a display of its own when the tests run side by side: the picture is cut from it.
+. "$(dirname "$0")/../../scripts/wine-env.sh"
+kaz7_wine_rerun_in_slot "$0" "$@"
 config=$1 stub=$2 driver=$3 picture=$4
 if [ $# -ge 5 ]; then
     sample=$5
