@@ -24,9 +24,9 @@
 # declare:
 #   - A check of how long something takes (a warning within two seconds, a refusal within
 #     half a second, a dialog that answers within one): TIMING in kaz7_wine_test, or
-#     set_tests_properties(<test> PROPERTIES RUN_SERIAL TRUE LABELS timing) for a test
-#     added with add_test. It then runs alone, on a machine as quiet as the run makes it:
-#     the others' load would make its bound fail now and then.
+#     kaz7_timing_tests(<test>...) for a test added with add_test. Such tests run one at a
+#     time in a slot of their own at the normal processor priority, while the others run
+#     beside them at the lowest: the others' load would make a bound fail now and then.
 #   - A test that changes something every slot shares (a file outside the prefix under a
 #     fixed name, a setting of the machine): SERIAL, or RUN_SERIAL TRUE with add_test, and
 #     say why beside it.
@@ -45,6 +45,13 @@ function(kaz7_host_tests target)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} kaz7_test_support GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Windows tests that check how long something takes (see above).
+function(kaz7_timing_tests)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS timing)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT KAZ7_WINE_TIMING=1)
+  set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK kaz7_timing)
 endfunction()
 
 function(kaz7_wine_test subject)
@@ -69,8 +76,9 @@ function(kaz7_wine_test subject)
   endif()
   set_tests_properties(${names} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   if(arg_TIMING)
-    set_tests_properties(${names} PROPERTIES RUN_SERIAL TRUE LABELS timing)
-  elseif(arg_SERIAL)
+    kaz7_timing_tests(${names})
+  endif()
+  if(arg_SERIAL)
     set_tests_properties(${names} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Builds the settings fuzzers with clang (ASan, UBSan) and runs each for a bounded time,
 # starting from the committed corpus. Usage: scripts/fuzz.sh [seconds, split between the
-# two targets, which run side by side]
+# two targets, which run side by side | build]
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target settings_load_fuzz settings_roundtrip_fuzz
+# "build": only that, so that a caller can build while other work waits.
+[ "$seconds" = build ] && exit 0
 # Scratch files on a memory file system when there is one: the save forces its file to disk.
 scratch=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm

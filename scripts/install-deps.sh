@@ -3,14 +3,16 @@
 #   install-deps.sh         everything
 #   install-deps.sh host    only what the host build and its tests need, so that a caller
 #                           can start that build while the rest is installed
+#   install-deps.sh cross   and the compilers of the Windows build and of the fuzzers
 set -eu
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
 host_packages="cmake ninja-build g++ make pkg-config libgtest-dev"
-packages="$host_packages clang libclang-rt-14-dev libbenchmark-dev libinih-dev valgrind \
-    g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev \
+cross_packages="$host_packages clang libclang-rt-14-dev \
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev"
+packages="$cross_packages libbenchmark-dev libinih-dev valgrind \
     wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic imagemagick x11-utils util-linux"
 
 # The packages of $@ that are not installed yet, on stdout.
@@ -20,9 +22,9 @@ missing() {
     done
 }
 
-if [ "${1:-}" = host ]; then
+if [ "${1:-}" = host ] || [ "${1:-}" = cross ]; then
     # shellcheck disable=SC2086
-    missing=$(missing $host_packages)
+    if [ "$1" = host ]; then missing=$(missing $host_packages); else missing=$(missing $cross_packages); fi
     if [ -n "$missing" ]; then
         apt-get update -q
         # shellcheck disable=SC2086

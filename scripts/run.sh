@@ -16,9 +16,9 @@ kaz7_pick_preset
 kaz7_wine_prepare &
 booting=$!
 cmake --preset "$KAZ7_PRESET"
-# Only the launcher and what shows it: the stand-in game and the driver that waits for
-# the dialog and closes it.
-cmake --build --preset "$KAZ7_PRESET" -j2 --target config kaz7_stub_game e2e_driver
+# Only the launcher and what shows it: the stand-in game and the helper that waits for the
+# dialog to be painted and closes it.
+cmake --build --preset "$KAZ7_PRESET" -j2 --target config kaz7_stub_game dialog_picture
 wait "$booting"
 
 build="$root/build/$KAZ7_PRESET"
@@ -43,7 +43,7 @@ if [ -n "$had_display" ]; then
 else
     picture="$root/build/launcher-dialog.png"
     sh "$root/tests/e2e/show_dialog.sh" "$build/launcher/config.exe" \
-        "$build/tests/e2e/kaz7_stub_game.exe" "$build/tests/e2e/e2e_driver.exe" \
+        "$build/tests/e2e/kaz7_stub_game.exe" "$build/tests/e2e/dialog_picture.exe" \
         "$picture" "$sample"
     echo "sample game folder: $sample"
 fi

@@ -3,108 +3,112 @@
 # build and its tests under Wine, and a short fuzzing run. Installs what it needs.
 # Prints how long each step took, and the total.
 #
-# What waits overlaps what computes: the host build starts as soon as its own packages are
-# there, while the rest (Wine, mingw-w64) is installed; the prefixes the Windows tests copy
-# are booted while the Windows programs are built; the Windows tests run side by side, each
-# in a slot of its own (scripts/wine-env.sh), the ones that check timing alone.
-#   KAZ7_WINE_JOBS   Windows tests at once (default 4)
+# What waits overlaps what computes. The host build, its tests and the fuzzers' build run
+# in the background at the lowest processor priority, from the moment their packages are
+# there, and take the time the rest leaves: the package installs, the Windows build and
+# the Windows tests, which mostly wait for Wine. The prefixes the Windows tests copy are
+# booted while the Windows programs are built. The Windows tests run side by side, each in
+# a slot of its own (scripts/wine-env.sh); those that check how long something takes run
+# one at a time at the normal priority. The fuzzers run last, on their own, for their
+# full time.
+#   KAZ7_WINE_JOBS      Windows tests at once (default 5: one timing test and four others)
 #   KAZ7_FUZZ_SECONDS   fuzzing time, split between the two targets (default 60)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 . "$root/scripts/wine-env.sh"
 logs="$root/build/test-logs"
+rm -rf "$logs"
 mkdir -p "$logs"
 
 now() { date +%s.%N; }
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
 run_started=$(now)
-steps=""
-# step <name> <start time>: reports a step that has ended now.
-step() {
-    took=$(seconds "$2" "$(now)")
-    steps="$steps$(printf '  %-44s %5s s' "$1" "$took")
-"
-    echo "== $1: $took s"
-}
-# Runs "$@" in the background, its output to $logs/<name>.log and its time beside it.
-background() {
-    name=$1
+# Each step's time, a line each, in the order they end.
+: >"$logs/steps"
+# timed <name> <command>...: runs the command, says how long it took and notes that for
+# the summary; also in the background.
+timed() {
+    timed_name=$1
     shift
+    timed_started=$(now)
+    "$@"
+    timed_took=$(seconds "$timed_started" "$(now)")
+    echo "== $timed_name: $timed_took s"
+    printf '  %-50s %5s s\n' "$timed_name" "$timed_took" >>"$logs/steps"
+}
+# background <name> lowest|normal <command>...: runs the command in the background at that
+# processor priority, its output to $logs/<name>.log.
+background() {
+    background_name=$1
+    background_nice=0
+    [ "$2" = lowest ] && background_nice=19
+    shift 2
     (
-        started=$(now)
-        status=0
-        "$@" >"$logs/$name.log" 2>&1 || status=$?
-        seconds "$started" "$(now)" >"$logs/$name.time"
-        exit "$status"
+        renice -n "$background_nice" -p "$(exec sh -c 'echo $PPID')" >/dev/null
+        "$@" >"$logs/$background_name.log" 2>&1
     ) &
 }
-# Waits for a background step and reports it; on failure shows its output and stops.
+# join <name> <pid>: waits for a background job; on failure shows its output and stops.
 join() {
-    status=0
-    wait "$2" || status=$?
-    steps="$steps$(printf '  %-44s %5s s (beside the steps above)' "$1" "$(cat "$logs/$3.time" 2>/dev/null)")
-"
-    echo "== $1: $(cat "$logs/$3.time" 2>/dev/null) s, in the background"
-    if [ "$status" -ne 0 ]; then
-        cat "$logs/$3.log"
-        echo "$1 failed" >&2
+    join_status=0
+    wait "$2" || join_status=$?
+    if [ "$join_status" -ne 0 ]; then
+        cat "$logs/$1.log"
+        echo "test: $1 failed" >&2
         exit 1
     fi
 }
 
-t=$(now)
-"$root/scripts/install-deps.sh" host
-step "packages for the host build" "$t"
-background packages "$root/scripts/install-deps.sh"
-packages=$!
+# The host world: built and tested under the sanitizers, and the fuzzers built.
+host_world() {
+    timed "host build (ASan, UBSan; in the background)" \
+        sh -c 'cmake --preset host && cmake --build --preset host'
+    timed "host tests (in the background)" ctest --preset host -j2
+    timed "fuzz build (in the background)" "$root/scripts/fuzz.sh" build
+}
+# Wine and the rest, then the prefixes the Windows tests copy, booted.
+wine_ready() {
+    timed "other packages (Wine; in the background)" "$root/scripts/install-deps.sh"
+    timed "booted prefixes (in the background)" kaz7_wine_prepare "$root"
+}
 
-t=$(now)
-cmake --preset host
-cmake --build --preset host
-step "host build (ASan, UBSan)" "$t"
-t=$(now)
-ctest --preset host -j2
-step "host tests" "$t"
-
-join "other packages (Wine, mingw-w64, clang)" "$packages" packages
-background prefixes kaz7_wine_prepare "$root"
-prefixes=$!
+timed "packages of the host build" "$root/scripts/install-deps.sh" host
+background host lowest host_world
+host=$!
+timed "packages of the Windows build and the fuzzers" "$root/scripts/install-deps.sh" cross
+background wine normal wine_ready
+wine=$!
 
 # The shipped 32-bit program, always, and its check as a player receives it (on the host,
 # so on every machine). Its Windows tests run under Wine in the build this machine's Wine
 # runs: that same one, or the same sources built as 64-bit programs.
-t=$(now)
-cmake --preset windows
-cmake --build --preset windows
-step "windows build" "$t"
-t=$(now)
-ctest --preset windows -L shipped
-step "shipped program's check" "$t"
+timed "windows build" sh -c 'cmake --preset windows && cmake --build --preset windows'
+timed "shipped program's check" ctest --preset windows -L shipped
 
+join wine "$wine"
+grep '^== ' "$logs/wine.log"
 kaz7_pick_preset
 if [ "$KAZ7_PRESET" != windows ]; then
-    t=$(now)
-    cmake --preset "$KAZ7_PRESET"
-    cmake --build --preset "$KAZ7_PRESET"
-    step "$KAZ7_PRESET build" "$t"
+    timed "$KAZ7_PRESET build" sh -c "cmake --preset $KAZ7_PRESET && cmake --build --preset $KAZ7_PRESET"
 fi
-join "booted prefixes" "$prefixes" prefixes
 
-t=$(now)
-jobs=${KAZ7_WINE_JOBS:-4}
+jobs=${KAZ7_WINE_JOBS:-5}
 trap kaz7_wine_stop EXIT INT TERM
-kaz7_wine_start "$jobs"
-ctest --preset "$KAZ7_PRESET" -LE shipped -j "$jobs"
+windows_tests() {
+    kaz7_wine_start "$jobs"
+    ctest --preset "$KAZ7_PRESET" -LE shipped -j "$jobs"
+}
+timed "Windows tests under Wine ($jobs at once)" windows_tests
 kaz7_wine_stop
 trap - EXIT INT TERM
-step "Windows tests under Wine ($jobs at once)" "$t"
 
-t=$(now)
-"$root/scripts/fuzz.sh" "${KAZ7_FUZZ_SECONDS:-60}"
-step "fuzz build and run" "$t"
+join host "$host"
+grep -E '^== |tests passed|tests failed' "$logs/host.log"
+
+timed "fuzz run (both targets at once)" "$root/scripts/fuzz.sh" "${KAZ7_FUZZ_SECONDS:-60}"
 
 echo "all tests passed"
-echo "step times:"
-printf '%s' "$steps"
-printf '  %-44s %5s s\n' "total" "$(seconds "$run_started" "$(now)")"
+echo "step times, as they ended:"
+cat "$logs/steps"
+printf '  %-50s %5s s\n' "total" "$(seconds "$run_started" "$(now)")"

@@ -115,6 +115,10 @@ kaz7_xvfb_start() {
 # $KAZ7_WINE_SLOTS_DIR that names its display and prefix; "<n>.xvfb" and "<n>.made" say
 # what kaz7_wine_stop must end and remove. Tests in different slots can't see each other:
 # windows are found through the Wine server, input focus is per display.
+# Slot 0 is kept for the tests that check how long something takes (KAZ7_WINE_TIMING=1 in
+# their environment), one at a time; where there are more slots, the other tests run in
+# those, with everything they start (their server and services too) at the lowest
+# processor priority, so that they take no time a timing check would miss.
 # kaz7_wine_slot_up <n> <display or ""> <prefix or "">: "" starts a display or copies the
 # template.
 kaz7_wine_slot_up() {
@@ -134,8 +138,11 @@ kaz7_wine_slot_up() {
     # One server, and Wine's background services, for the slot's whole life, started here
     # with no tie to our output: otherwise the services inherit the output pipe of the
     # first test program and keep it open after the program has ended.
-    DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix wineserver -p >/dev/null 2>&1 </dev/null
-    DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    _kaz7_nice=""
+    [ "$1" = 0 ] || _kaz7_nice="nice -n 19"
+    DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wineserver -p >/dev/null 2>&1 </dev/null
+    DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wine cmd /c exit \
+        >/dev/null 2>&1 </dev/null || true
     printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$_kaz7_display" "$_kaz7_prefix" >"$_kaz7_dir/$1.env"
 }
 
@@ -199,18 +206,26 @@ kaz7_wine_slots() {
     ls "$KAZ7_WINE_SLOTS_DIR" | grep -c '\.env$'
 }
 
-# kaz7_wine_in_slot <command>...: runs the command in a slot no other test holds, waiting
-# for one if need be, and gives its exit status. Where there are no slots, or this process
-# already runs in one, the command runs as it is. The slot's lock is held by this shell
-# alone, not by the programs the command leaves behind, so a slot is free again as soon as
-# the command ends.
+# kaz7_wine_in_slot <command>...: runs the command in a slot no other test holds (slot 0
+# for a timing test or where it is the only one, another one at the lowest priority for
+# the rest), waiting for one if need be, and gives its exit status. Where there are no
+# slots, or this process already runs in one, the command runs as it is. The slot's lock
+# is held by this shell alone, not by the programs the command leaves behind, so a slot
+# is free again as soon as the command ends.
 kaz7_wine_in_slot() {
     if [ -z "${KAZ7_WINE_SLOTS_DIR:-}" ] || [ -n "${KAZ7_WINE_SLOT:-}" ]; then
         "$@"
         return
     fi
+    _kaz7_nice=""
+    if [ "${KAZ7_WINE_TIMING:-}" = 1 ] || [ "$(kaz7_wine_slots)" = 1 ]; then
+        _kaz7_wanted=$KAZ7_WINE_SLOTS_DIR/0.env
+    else
+        _kaz7_wanted=$(ls "$KAZ7_WINE_SLOTS_DIR"/*.env | grep -v '/0\.env$')
+        _kaz7_nice="nice -n 19"
+    fi
     while :; do
-        for _kaz7_env in "$KAZ7_WINE_SLOTS_DIR"/*.env; do
+        for _kaz7_env in $_kaz7_wanted; do
             [ -f "$_kaz7_env" ] || continue
             _kaz7_slot=${_kaz7_env##*/}
             _kaz7_slot=${_kaz7_slot%.env}
@@ -221,7 +236,7 @@ kaz7_wine_in_slot() {
                 KAZ7_WINE_SLOT=$_kaz7_slot
                 export DISPLAY WINEPREFIX KAZ7_WINE_SLOT
                 _kaz7_status=0
-                "$@" 9>&- || _kaz7_status=$?
+                $_kaz7_nice "$@" 9>&- || _kaz7_status=$?
                 exec 9>&-
                 return "$_kaz7_status"
             fi

@@ -34,12 +34,28 @@ done
 shift "$count"
 chown -R "$user" "$work"
 
+# The user's prefix is a copy of a booted one of its own, as the caller's is. In a slot of a
+# run side by side (scripts/wine-env.sh) it is made once, on the slot's first such run,
+# and kept for its later ones, as the slot's own prefix is: a copy is over 500 MB.
+prefix="$work/prefix"
+kept=""
+if [ -n "${KAZ7_WINE_SLOT:-}" ] && [ -d "${KAZ7_WINE_SLOTS_DIR:-}" ]; then
+    kept="$KAZ7_WINE_SLOTS_DIR/$KAZ7_WINE_SLOT-unprivileged.made"
+    if [ -f "$kept" ]; then
+        prefix=$(cat "$kept")
+        kept=""
+    else
+        prefix=$(mktemp -d /tmp/kaz7-unprivileged-prefix.XXXXXX)
+        chown "$user" "$prefix"
+    fi
+fi
+
 lang=${LC_ALL:-${LANG:-ja_JP.UTF-8}}
 wine=$(command -v wine)
 wineserver=$(command -v wineserver)
 as_user() {
     runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" \
-        PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" \
+        PATH="$PATH" DISPLAY="${DISPLAY:-}" WINEPREFIX="$prefix" WINEARCH="${WINEARCH:-win32}" \
         ${WINELOADER:+WINELOADER="$WINELOADER"} \
         WINEDEBUG=-all LANG="$lang" LC_ALL="$lang" "$@"
 }
@@ -54,6 +70,9 @@ if [ "${1:-}" = --prepare ]; then
     exit
 fi
 
-# The user's prefix is a copy of a booted one of its own, as the caller's is.
-as_user sh -c '. "$1" && kaz7_wine_copy_template "$WINEPREFIX"' sh "$work/bin/wine-env.sh"
+if [ "$prefix" = "$work/prefix" ] || [ -n "$kept" ]; then
+    as_user sh -c '. "$1" && kaz7_wine_copy_template "$WINEPREFIX"' sh "$work/bin/wine-env.sh"
+    # kaz7_wine_stop removes it with the slot.
+    [ -z "$kept" ] || echo "$prefix" >"$kept"
+fi
 as_user "$wine" "$@"
