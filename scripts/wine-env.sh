@@ -164,13 +164,16 @@ kaz7_wine_start() {
     kaz7_wine_template || return 1
     # The slots are made side by side: each copy and each server's start mostly waits.
     _kaz7_i=1
+    _kaz7_starting=""
     while [ "$_kaz7_i" -lt "$_kaz7_slots" ]; do
         (kaz7_wine_slot_up "$_kaz7_i" "" "" || echo "wine-env: slot $_kaz7_i did not start" >&2) &
+        _kaz7_starting="$_kaz7_starting $!"
         _kaz7_i=$((_kaz7_i + 1))
     done
-    kaz7_wine_slot_up 0 "${DISPLAY:-}" "${KAZ7_WINEPREFIX:-}"
-    _kaz7_started=$?
-    wait
+    _kaz7_started=0
+    kaz7_wine_slot_up 0 "${DISPLAY:-}" "${KAZ7_WINEPREFIX:-}" || _kaz7_started=$?
+    # Only these: the caller may have other work of its own in the background.
+    for _kaz7_pid in $_kaz7_starting; do wait "$_kaz7_pid" || true; done
     [ "$_kaz7_started" = 0 ] || return 1
     _kaz7_i=1
     while [ "$_kaz7_i" -lt "$_kaz7_slots" ]; do
