@@ -118,7 +118,10 @@ kaz7_xvfb_start() {
 # Slot 0 is kept for the tests that check how long something takes (KAZ7_WINE_TIMING=1 in
 # their environment), one at a time; where there are more slots, the other tests run in
 # those, with everything they start (their server and services too) at the lowest
-# processor priority, so that they take no time a timing check would miss.
+# processor priority, so that they take no time a timing check would miss. Run as root,
+# the timing tests and slot 0's server then run at a raised priority, so that other work
+# on the machine (a build, another user's tests) takes none either. With one slot, all
+# runs as it comes.
 # kaz7_wine_slot_up <n> <display or ""> <prefix or "">: "" starts a display or copies the
 # template.
 kaz7_wine_slot_up() {
@@ -139,7 +142,9 @@ kaz7_wine_slot_up() {
     # with no tie to our output: otherwise the services inherit the output pipe of the
     # first test program and keep it open after the program has ended.
     _kaz7_nice=""
-    [ "$1" = 0 ] || _kaz7_nice="nice -n 19"
+    if [ "$_kaz7_slots" -gt 1 ]; then
+        if [ "$1" = 0 ]; then _kaz7_nice=$(kaz7_wine_timing_nice); else _kaz7_nice="nice -n 19"; fi
+    fi
     DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wineserver -p >/dev/null 2>&1 </dev/null
     DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wine cmd /c exit \
         >/dev/null 2>&1 </dev/null || true
@@ -204,6 +209,12 @@ kaz7_wine_prepare() {
     return "$_kaz7_status"
 }
 
+# The command that raises the priority of a timing test and of its slot's server: empty
+# where it can't be raised (not root).
+kaz7_wine_timing_nice() {
+    if [ "$(id -u)" = 0 ]; then echo "nice -n -10"; fi
+}
+
 # How many slots kaz7_wine_start made: the most Windows tests that may run at once.
 kaz7_wine_slots() {
     ls "$KAZ7_WINE_SLOTS_DIR" | grep -c '\.env$'
@@ -221,8 +232,11 @@ kaz7_wine_in_slot() {
         return
     fi
     _kaz7_nice=""
-    if [ "${KAZ7_WINE_TIMING:-}" = 1 ] || [ "$(kaz7_wine_slots)" = 1 ]; then
+    if [ "$(kaz7_wine_slots)" = 1 ]; then
         _kaz7_wanted=$KAZ7_WINE_SLOTS_DIR/0.env
+    elif [ "${KAZ7_WINE_TIMING:-}" = 1 ]; then
+        _kaz7_wanted=$KAZ7_WINE_SLOTS_DIR/0.env
+        _kaz7_nice=$(kaz7_wine_timing_nice)
     else
         _kaz7_wanted=$(ls "$KAZ7_WINE_SLOTS_DIR"/*.env | grep -v '/0\.env$')
         _kaz7_nice="nice -n 19"
