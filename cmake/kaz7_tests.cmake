@@ -24,9 +24,10 @@
 # declare:
 #   - A check of how long something takes (a warning within two seconds, a refusal within
 #     half a second, a dialog that answers within one): TIMING in kaz7_wine_test, or
-#     kaz7_timing_tests(<test>...) for a test added with add_test. Such tests run one at a
-#     time in a slot of their own at the normal processor priority, while the others run
-#     beside them at the lowest: the others' load would make a bound fail now and then.
+#     kaz7_timing_tests(<test>...) for a test added with add_test (after any ENVIRONMENT of
+#     its own). Such tests run one at a time in a slot of their own at a higher processor
+#     priority than the others beside them: the others' load would make a bound fail now
+#     and then.
 #   - A test that changes something every slot shares (a file outside the prefix under a
 #     fixed name, a setting of the machine): SERIAL, or RUN_SERIAL TRUE with add_test, and
 #     say why beside it.

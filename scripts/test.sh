@@ -4,12 +4,12 @@
 # Prints how long each step took, and the total.
 #
 # What waits overlaps what computes. The host build, its tests and the fuzzers' build run
-# in the background at the lowest processor priority, from the moment their packages are
+# in the background at a lower processor priority, from the moment their packages are
 # there, and take the time the rest leaves: the package installs, the Windows build and
 # the Windows tests, which mostly wait for Wine. The prefixes the Windows tests copy are
 # booted while the Windows programs are built. The Windows tests run side by side, each in
 # a slot of its own (scripts/wine-env.sh); those that check how long something takes run
-# one at a time at the normal priority. The fuzzers run last, on their own, for their
+# one at a time at a higher priority than the rest. The fuzzers run last, on their own, for their
 # full time.
 #   KAZ7_WINE_JOBS      Windows tests at once (default 5: one timing test and four others)
 #   KAZ7_FUZZ_SECONDS   fuzzing time, split between the two targets (default 60)
@@ -37,12 +37,12 @@ timed() {
     echo "== $timed_name: $timed_took s"
     printf '  %-50s %5s s\n' "$timed_name" "$timed_took" >>"$logs/steps"
 }
-# background <name> lowest|normal <command>...: runs the command in the background at that
+# background <name> lower|normal <command>...: runs the command in the background at that
 # processor priority, its output to $logs/<name>.log.
 background() {
     background_name=$1
     background_nice=0
-    [ "$2" = lowest ] && background_nice=19
+    [ "$2" = lower ] && background_nice=10
     shift 2
     (
         renice -n "$background_nice" -p "$(exec sh -c 'echo $PPID')" >/dev/null
@@ -74,7 +74,7 @@ wine_ready() {
 }
 
 timed "packages of the host build" "$root/scripts/install-deps.sh" host
-background host lowest host_world
+background host lower host_world
 host=$!
 timed "packages of the Windows build and the fuzzers" "$root/scripts/install-deps.sh" cross
 background wine normal wine_ready

@@ -117,11 +117,12 @@ kaz7_xvfb_start() {
 # windows are found through the Wine server, input focus is per display.
 # Slot 0 is kept for the tests that check how long something takes (KAZ7_WINE_TIMING=1 in
 # their environment), one at a time; where there are more slots, the other tests run in
-# those, with everything they start (their server and services too) at the lowest
-# processor priority, so that they take no time a timing check would miss. Run as root,
-# the timing tests and slot 0's server then run at a raised priority, so that other work
-# on the machine (a build, another user's tests) takes none either. With one slot, all
-# runs as it comes.
+# those, and the timing tests, with everything they start (slot 0's server and services
+# too), at a higher processor priority than the rest, so that the others take no time a
+# timing check would miss. Run as root, the timing tests are raised (nice -15) and the
+# rest keep the normal priority, so that other work on the machine (a build, another
+# user's tests) takes none either; otherwise the rest are lowered (nice 19). With one
+# slot, all runs as it comes.
 # kaz7_wine_slot_up <n> <display or ""> <prefix or "">: "" starts a display or copies the
 # template.
 kaz7_wine_slot_up() {
@@ -143,7 +144,7 @@ kaz7_wine_slot_up() {
     # first test program and keep it open after the program has ended.
     _kaz7_nice=""
     if [ "$_kaz7_slots" -gt 1 ]; then
-        if [ "$1" = 0 ]; then _kaz7_nice=$(kaz7_wine_timing_nice); else _kaz7_nice="nice -n 19"; fi
+        if [ "$1" = 0 ]; then _kaz7_nice=$(kaz7_wine_timing_nice); else _kaz7_nice=$(kaz7_wine_others_nice); fi
     fi
     DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wineserver -p >/dev/null 2>&1 </dev/null
     DISPLAY=$_kaz7_display WINEPREFIX=$_kaz7_prefix $_kaz7_nice wine cmd /c exit \
@@ -209,10 +210,14 @@ kaz7_wine_prepare() {
     return "$_kaz7_status"
 }
 
-# The command that raises the priority of a timing test and of its slot's server: empty
-# where it can't be raised (not root).
+# The commands that set the priority of a timing test and its slot's server, and of the
+# other tests and their slots' servers, where tests run side by side: the timing tests
+# raised where that is allowed (root), else the others lowered.
 kaz7_wine_timing_nice() {
-    if [ "$(id -u)" = 0 ]; then echo "nice -n -10"; fi
+    if [ "$(id -u)" = 0 ]; then echo "nice -n -15"; fi
+}
+kaz7_wine_others_nice() {
+    if [ "$(id -u)" != 0 ]; then echo "nice -n 19"; fi
 }
 
 # How many slots kaz7_wine_start made: the most Windows tests that may run at once.
@@ -239,7 +244,7 @@ kaz7_wine_in_slot() {
         _kaz7_nice=$(kaz7_wine_timing_nice)
     else
         _kaz7_wanted=$(ls "$KAZ7_WINE_SLOTS_DIR"/*.env | grep -v '/0\.env$')
-        _kaz7_nice="nice -n 19"
+        _kaz7_nice=$(kaz7_wine_others_nice)
     fi
     while :; do
         for _kaz7_env in $_kaz7_wanted; do
