@@ -26,16 +26,32 @@ seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
 run_started=$(now)
 # Each step's time, a line each, in the order they end.
 : >"$logs/steps"
+# At the end, also after a failure: Wine's displays and servers ended, and the times.
+finish() {
+    finish_status=$?
+    kaz7_wine_stop
+    if [ "$finish_status" = 0 ]; then echo "all tests passed"; else echo "test: FAILED" >&2; fi
+    echo "step times, as they ended:"
+    cat "$logs/steps"
+    printf '  %-50s %5s s\n' "total" "$(seconds "$run_started" "$(now)")"
+    exit "$finish_status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
 # timed <name> <command>...: runs the command, says how long it took and notes that for
 # the summary; also in the background.
 timed() {
     timed_name=$1
     shift
     timed_started=$(now)
-    "$@"
+    timed_status=0
+    "$@" || timed_status=$?
     timed_took=$(seconds "$timed_started" "$(now)")
-    echo "== $timed_name: $timed_took s"
-    printf '  %-50s %5s s\n' "$timed_name" "$timed_took" >>"$logs/steps"
+    timed_failed=""
+    [ "$timed_status" = 0 ] || timed_failed=" (FAILED)"
+    echo "== $timed_name: $timed_took s$timed_failed"
+    printf '  %-50s %5s s%s\n' "$timed_name" "$timed_took" "$timed_failed" >>"$logs/steps"
+    return "$timed_status"
 }
 # background <name> lower|normal <command>...: runs the command in the background at that
 # processor priority, its output to $logs/<name>.log.
@@ -94,21 +110,14 @@ if [ "$KAZ7_PRESET" != windows ]; then
 fi
 
 jobs=${KAZ7_WINE_JOBS:-5}
-trap kaz7_wine_stop EXIT INT TERM
 windows_tests() {
-    kaz7_wine_start "$jobs"
+    kaz7_wine_start "$jobs" || return 1
     ctest --preset "$KAZ7_PRESET" -LE shipped -j "$jobs"
 }
 timed "Windows tests under Wine ($jobs at once)" windows_tests
 kaz7_wine_stop
-trap - EXIT INT TERM
 
 join host "$host"
 grep -E '^== |tests passed|tests failed' "$logs/host.log"
 
 timed "fuzz run (both targets at once)" "$root/scripts/fuzz.sh" "${KAZ7_FUZZ_SECONDS:-60}"
-
-echo "all tests passed"
-echo "step times, as they ended:"
-cat "$logs/steps"
-printf '  %-50s %5s s\n' "total" "$(seconds "$run_started" "$(now)")"
