@@ -38,8 +38,8 @@ bool Painted(HWND dialog) {
         EnumChildWindows(dialog, FindPendingControl, reinterpret_cast<LPARAM>(&pending));
         if (pending) return false;
         DWORD_PTR result = 0;
-        if (round == 0 && !SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000,
-                                               &result)) {
+        if (round == 0 &&
+            !SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
             return false;
         }
     }
