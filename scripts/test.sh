@@ -29,6 +29,8 @@ run_started=$(now)
 # At the end, also after a failure: Wine's displays and servers ended, and the times.
 finish() {
     finish_status=$?
+    # Once: the subshells below would run it again.
+    trap - EXIT
     kaz7_wine_stop
     if [ "$finish_status" = 0 ]; then echo "all tests passed"; else echo "test: FAILED" >&2; fi
     echo "step times, as they ended:"
