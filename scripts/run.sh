@@ -12,21 +12,20 @@ root=$(pwd)
 # The shipped launcher is the 32-bit program; where this machine's Wine runs only 64-bit
 # programs, the same sources built as a 64-bit program are shown instead.
 kaz7_pick_preset
+# The prefix is booted (where none is kept yet) while the programs are built.
+kaz7_wine_prepare &
+booting=$!
 cmake --preset "$KAZ7_PRESET"
-cmake --build --preset "$KAZ7_PRESET" -j2
+# Only the launcher and what shows it: the stand-in game and the helper that waits for the
+# dialog to be painted and closes it.
+cmake --build --preset "$KAZ7_PRESET" -j2 --target config kaz7_stub_game dialog_picture
+wait "$booting"
 
 build="$root/build/$KAZ7_PRESET"
 sample="$root/build/sample-game"
 had_display=${DISPLAY:-}
 
-made_prefix=""
-[ -z "${KAZ7_WINEPREFIX:-}" ] && made_prefix=yes
-finish() {
-    kaz7_wine_stop
-    [ -n "$made_prefix" ] && [ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX"
-    return 0
-}
-trap finish EXIT INT TERM
+trap kaz7_wine_stop EXIT INT TERM
 kaz7_wine_start
 
 if [ -n "$had_display" ]; then
@@ -44,7 +43,7 @@ if [ -n "$had_display" ]; then
 else
     picture="$root/build/launcher-dialog.png"
     sh "$root/tests/e2e/show_dialog.sh" "$build/launcher/config.exe" \
-        "$build/tests/e2e/kaz7_stub_game.exe" "$build/tests/e2e/e2e_driver.exe" \
+        "$build/tests/e2e/kaz7_stub_game.exe" "$build/tests/e2e/dialog_picture.exe" \
         "$picture" "$sample"
     echo "sample game folder: $sample"
 fi

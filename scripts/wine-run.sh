@@ -1,6 +1,9 @@
 #!/bin/sh
 # ctest's emulator for the Windows test programs: runs one under Wine in the prefix and
-# display that scripts/wine-env.sh prepared.
+# display that scripts/wine-env.sh prepared: a slot of its own when the tests run side by
+# side.
+. "$(dirname "$0")/wine-env.sh"
+kaz7_wine_rerun_in_slot "$0" "$@"
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     echo "wine-run: no Wine environment; run the tests through scripts/test.sh" >&2
     exit 1

@@ -6,9 +6,6 @@
 // "kaz7.exe", and maybe a "kaz7.ini"), starts the launcher from another folder that holds
 // a decoy "kaz7.exe" and "kaz7.ini", plays the dialog, and checks the exit code, the
 // settings file's bytes and whether and how the game was started.
-// Two helpers for looking at the dialog by hand or from a script:
-//   e2e_driver wait-dialog    waits until a launcher's dialog shows, prints where it is
-//   e2e_driver close-dialog   presses its "Exit" button
 #include <windows.h>
 
 #include <algorithm>
@@ -608,46 +605,10 @@ void RunScenario(const Scenario& scenario, const std::wstring& config, const std
                 check::Failures() == failures_before ? "ok" : "FAILED", GetTickCount() - start);
 }
 
-HWND FindLauncherDialog() {
-    return FindWindowW(L"#32770", files::FromCp932(kDialogTitle).c_str());
-}
-
-int WaitDialog() {
-    for (int waited = 0; waited < 30000; waited += 50) {
-        HWND dialog = FindLauncherDialog();
-        DWORD_PTR result;
-        if (dialog && SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
-            RedrawWindow(dialog, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            Sleep(500);  // painted, even the controls' fonts
-            RECT r;
-            GetWindowRect(dialog, &r);
-            // Where the dialog is on the screen, as X geometry for cutting out its picture.
-            std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
-            return 0;
-        }
-        Sleep(50);
-    }
-    std::printf("no launcher dialog\n");
-    return 1;
-}
-
-int CloseDialog() {
-    HWND dialog = FindLauncherDialog();
-    if (!dialog) {
-        std::printf("no launcher dialog\n");
-        return 1;
-    }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kExit, BN_CLICKED), 0);
-    return 0;
-}
-
 }  // namespace
 }  // namespace e2e
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "wait-dialog") == 0) return e2e::WaitDialog();
-    if (argc == 2 && std::strcmp(argv[1], "close-dialog") == 0) return e2e::CloseDialog();
     if (argc != 4 && argc != 5) {
         std::printf("usage: e2e_driver <scenario> <config.exe> <stub game.exe> [ANSI code page]\n");
         return 2;

@@ -91,7 +91,8 @@ while IFS=$'\t' read -r patch breaks regex preset; do
         continue
     fi
     if [ "$under_wine" = 1 ] && [ "$wine_started" = 0 ]; then
-        kaz7_wine_start || { echo "faults: Wine did not start" >&2; exit 2; }
+        # A slot for each of the two tests run at once (scripts/wine-env.sh).
+        kaz7_wine_start 2 || { echo "faults: Wine did not start" >&2; exit 2; }
         wine_started=1
     fi
     failed_list="$root/build/$preset/Testing/Temporary/LastTestsFailed.log"
