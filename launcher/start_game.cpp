@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "dialog/show_text.h"
 #include "files/busy_retry.h"
 #include "files/system_error.h"
 #include "files/wide_path.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/shell_start.h"
+#include "launcher/virtual_store.h"
 
 namespace {
 const char kGame[] = "kaz7.exe";
@@ -38,6 +41,14 @@ bool TryStart(const WCHAR* program, DWORD* error) {
 // shell shows the elevation prompt that starts it. Nothing else goes to the shell.
 bool NeedsElevation(DWORD error) {
     return error == kElevationRequired;
+}
+
+// A game that needs elevation reads the folder's own "kaz7.ini"; where the system keeps the
+// launcher's save in the player's store instead, the save went where that game never looks.
+// The player is told so, and what to do, before the game starts (through the shell, as the
+// start button asked): with the settings it had, not these.
+void TellWhereTheElevatedGameMissesTheSave(const WCHAR* folder) {
+    if (SettingsKeptInVirtualStore(folder)) ShowWarning(nullptr, kSettingsMissTheElevatedGame);
 }
 
 // What the shell's answer means for the launcher: a prompt the player declined is their
@@ -78,6 +89,7 @@ GameStart StartGame(const WCHAR* folder) {
     GameStart result = started ? GameStart::kStarted : GameStart::kFailed;
     if (!started && NeedsElevation(error)) {
         ReportSystemError("kaz7.exe needs elevation, starting it through the shell", error);
+        TellWhereTheElevatedGameMissesTheSave(folder);
         result = AfterShell(StartThroughShell(program, folder));
     } else if (!started) {
         ReportSystemError("can't start kaz7.exe", error);

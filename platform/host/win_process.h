@@ -54,6 +54,16 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
                            LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information);
 
+// The process's own environment, as the tests set it (fake_process.h).
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
+#define ERROR_ENVVAR_NOT_FOUND 203
+
+// The process's access token, as advapi32 gives it; the launcher takes these two calls from
+// the DLL at run time (fake_library.h hands out the stand-in's).
+HANDLE WINAPI GetCurrentProcess();
+#define TOKEN_QUERY 0x0008u
+enum TOKEN_INFORMATION_CLASS { TokenVirtualizationEnabled = 24 };
+
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
                    int show_command);

@@ -411,14 +411,14 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         }
         EXPECT_EQ(fake::process().started_handles.size(), s.game_started ? 2u : 0u);
         // The shell, for a saved start of a game that needs elevation only, in the game's
-        // folder; its DLL given back.
+        // folder; its DLL kept to the end, DirectInput's given back.
         const auto& shell_starts = fake::process().shell_starts;
         ASSERT_EQ(shell_starts.size(), s.to_shell && saved_start ? 1u : 0u);
         for (const fake::ShellStartCall& start : shell_starts) {
             EXPECT_EQ(start.file, Wide(game + "kaz7.exe"));
             EXPECT_EQ(start.directory, Wide(game));
         }
-        EXPECT_EQ(fake::library().loaded, 0);
+        EXPECT_EQ(fake::library().loaded, static_cast<int>(shell_starts.size()));
         // Every handle closed, the game's process and thread included.
         EXPECT_EQ(fake::kernel().open_handles, 0);
     }

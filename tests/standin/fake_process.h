@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -41,6 +42,13 @@ struct ShellStartCall {
     std::u16string directory;
     int show = 0;
     int libraries_loaded = 0;  // loads not yet freed while the call ran
+    // The owner window as the call found it: a live window of the program's, in front, and
+    // whether the program had let any process take the foreground (the system's prompt).
+    HWND window = nullptr;
+    bool window_live = false;
+    bool window_in_front = false;
+    bool foreground_given_to_any = false;
+    size_t message_boxes_before = 0;  // shown before the call
 };
 
 struct ProcessState {
@@ -58,6 +66,15 @@ struct ProcessState {
     // The shell's start answers this error (0: it starts the program when the file it
     // names exists on the host, as CreateProcessW does).
     DWORD shell_start_error = 0;
+
+    // The process's environment, for GetEnvironmentVariableW: name and value.
+    std::vector<std::pair<std::u16string, std::u16string>> environment;
+
+    // The process token's virtualisation, as GetTokenInformation(TokenVirtualizationEnabled)
+    // answers it: 0 or 1, or -1 for a query that fails (ERROR_ACCESS_DENIED). OpenProcessToken
+    // hands out an open handle the code must close.
+    int token_virtualization = 0;
+    std::vector<DWORD> token_queries;  // the access OpenProcessToken was asked for
 
     // SetCurrentDirectoryW and CreateProcessW turn their paths into UTF-8 host paths.
     // SetCurrentDirectoryW refuses with this error, even a folder that exists.
@@ -79,5 +96,9 @@ void reset_process();
 
 // shell32's start, as GetProcAddress hands it out from the shell's module.
 BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* info);
+// advapi32's token calls, as GetProcAddress hands them out from that module.
+BOOL WINAPI OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+BOOL WINAPI GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS information_class,
+                                LPVOID information, DWORD size, DWORD* returned);
 
 }  // namespace fake
