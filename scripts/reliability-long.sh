@@ -6,7 +6,8 @@
 #   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds] [kills where no new files]
 #   (defaults: 250 250 7 500 50; the kills in a folder that takes no new files are slower,
 #   each run changing the folder's mode twice; the rounds of two launchers, in each of the
-#   two folders, are where the games' reads of kaz7.ini are counted)
+#   two folders, are where the games' reads of kaz7.ini are counted, each game reading it as
+#   the game's own reader does: sharing nothing, one try)
 # The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
 set -eu
 cd "$(dirname "$0")/.."
