@@ -54,6 +54,10 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                            DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
                            LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information);
 
+// user32's wait until a started program is ready for input (or has ended): 0, or
+// WAIT_TIMEOUT (win_thread.h) once `milliseconds` have passed.
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
                    int show_command);
