@@ -14,7 +14,8 @@ enum class GameStart {
 // Starts "kaz7.exe" from `folder` (the launcher's own folder, with its closing
 // separator) with the command line "kaz7.exe", inheriting the current directory and the
 // environment. Only that file is started, never a program of the same name elsewhere on
-// the search path. Does not wait for the game. A game file that another program holds
+// the search path. Waits for the game only until it is ready for input, by which time it
+// has read its settings, a few seconds at most. A game file that another program holds
 // for a moment is waited for, about a second at most. A game marked to run as
 // administrator is started through the shell, which asks the player (shell_start.h).
 // Writes the system's reason to the debug output when it could not start.

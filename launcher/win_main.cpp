@@ -8,6 +8,7 @@
 #include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"
 #include "dialog/show_text.h"
+#include "files/save_lock.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/module_folder.h"
 #include "launcher/start_game.h"
@@ -28,14 +29,19 @@ void ClearUnusedJoystickButtons(MoxIni& ini) {
     }
 }
 
-// The launcher's exit code: 0 once the settings are saved and the game started.
+// The launcher's exit code: 0 once the settings are saved and the game started. The
+// save's lock is kept until the game has read the file, so that a second launcher's save
+// never has it open while the game reads it; never while a warning waits for the player.
 int SaveAndStartGame(const WCHAR* folder) {
     ClearUnusedJoystickButtons(g_ini);
+    KeptSaveLock lock;
     if (g_ini.SaveIni(kIniFile) != 0) {
         ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
-    if (StartGame(folder) == GameStart::kFailed) {
+    const GameStart started = StartGame(folder);
+    lock.LetGo();
+    if (started == GameStart::kFailed) {
         ShowWarning(nullptr, kCannotStartGame);
         return -1;
     }

@@ -64,6 +64,10 @@ HANDLE WINAPI GetCurrentProcess();
 #define TOKEN_QUERY 0x0008u
 enum TOKEN_INFORMATION_CLASS { TokenVirtualizationEnabled = 24 };
 
+// user32's wait until a started program is ready for input (or has ended): 0, or
+// WAIT_TIMEOUT (win_thread.h) once `milliseconds` have passed.
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
                    int show_command);

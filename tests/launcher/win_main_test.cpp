@@ -338,9 +338,25 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         fake::process().shell_start_error = s.shell_answer;
         if (s.ini_held) fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
         fake::user().player = s.player;
+        // Whether the save's lock was still held while the launcher waited for its game.
+        std::vector<bool> locked_at_wait;
+        fake::process().on_input_idle_wait = [&] {
+            locked_at_wait.push_back(fs::exists(game + "kaz7.ini.lck"));
+        };
 
         char command_line[] = "";
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
+
+        // The game it started is waited for, a few seconds at most, until it is ready for
+        // input, having read the file: the save's lock kept till then, so that no second
+        // launcher's save has the file open meanwhile; then let go.
+        const bool started_here = s.game_started && !s.to_shell;
+        EXPECT_EQ(locked_at_wait, std::vector<bool>(started_here ? 1 : 0, true));
+        for (const auto& wait : fake::process().input_idle_waits) {
+            EXPECT_GE(wait.second, 1000u);
+            EXPECT_LE(wait.second, 5000u);
+        }
+        EXPECT_FALSE(fs::exists(game + "kaz7.ini.lck"));
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
         // calls only; then why the game would not start, if it would not.

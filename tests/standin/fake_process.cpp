@@ -167,6 +167,12 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
     return TRUE;
 }
 
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+    g_process.input_idle_waits.emplace_back(process, milliseconds);
+    if (g_process.on_input_idle_wait) g_process.on_input_idle_wait();
+    return g_process.input_idle_answer;
+}
+
 BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     ShellStartCall call;
     call.size = info->cbSize;

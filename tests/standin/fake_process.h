@@ -3,6 +3,7 @@
 // process the code starts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,12 @@ struct ProcessState {
     std::vector<ShellStartCall> shell_starts;
     // Handles of started processes and threads; CloseHandle closes them like any other.
     std::vector<HANDLE> started_handles;
+    // Each WaitForInputIdle: the process handle and the time it was given. The call runs
+    // `on_input_idle_wait` (to see what the launcher holds meanwhile), then answers
+    // `input_idle_answer`.
+    std::vector<std::pair<HANDLE, DWORD>> input_idle_waits;
+    std::function<void()> on_input_idle_wait;
+    DWORD input_idle_answer = 0;
 };
 
 ProcessState& process();
