@@ -39,7 +39,7 @@ int SaveAndStartGame(const WCHAR* folder) {
         ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
-    const GameStart started = StartGame(folder);
+    const GameStart started = StartGame(folder, &lock);
     lock.LetGo();
     if (started == GameStart::kFailed) {
         ShowWarning(nullptr, kCannotStartGame);

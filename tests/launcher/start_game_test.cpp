@@ -117,7 +117,7 @@ TEST_P(StartGameTest, WaitsOnlyForAGameFileHeldForAMoment) {
     fake::process().create_process_error = c.error;
     const std::u16string& folder = wide_folder_;
 
-    EXPECT_EQ(StartGame(folder.c_str()), c.result);
+    EXPECT_EQ(StartGame(folder.c_str(), nullptr), c.result);
 
     const auto& tries = fake::process().wide_create_process_calls;
     EXPECT_EQ(tries.size(), static_cast<size_t>(c.tries));
@@ -195,7 +195,7 @@ TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
     fake::library().refuse_search_flag = c.old_loader;
     fake::library().system_folder = u"C:\\Windows\\system32";
 
-    EXPECT_EQ(StartGame(wide_folder_.c_str()), c.result);
+    EXPECT_EQ(StartGame(wide_folder_.c_str(), nullptr), c.result);
 
     // One try of its own: the refusal is no passing holder, so nothing is waited for.
     EXPECT_EQ(fake::process().wide_create_process_calls.size(), 1u);
@@ -361,7 +361,7 @@ TEST_P(VirtualisedSaveTest, TellsThePlayerOnlyWhereTheElevatedGameMissesTheSave)
         fake::process().create_process_error = kElevationRequired;
     }
 
-    EXPECT_EQ(StartGame(folder.c_str()), GameStart::kStarted);
+    EXPECT_EQ(StartGame(folder.c_str(), nullptr), GameStart::kStarted);
 
     const auto& boxes = fake::user().message_boxes;
     if (c.told) {

@@ -343,6 +343,11 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         fake::process().on_input_idle_wait = [&] {
             locked_at_wait.push_back(fs::exists(game + "kaz7.ini.lck"));
         };
+        // And whether it was still held while the system asked the player to elevate it.
+        std::vector<bool> locked_at_prompt;
+        fake::process().on_shell_start = [&] {
+            locked_at_prompt.push_back(fs::exists(game + "kaz7.ini.lck"));
+        };
 
         char command_line[] = "";
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
@@ -357,6 +362,9 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
             EXPECT_LE(wait.second, 5000u);
         }
         EXPECT_FALSE(fs::exists(game + "kaz7.ini.lck"));
+        // Never while the player is asked: the prompt may stay open longer than a second
+        // launcher waits for the lock.
+        EXPECT_EQ(locked_at_prompt, std::vector<bool>(fake::process().shell_starts.size(), false));
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
         // calls only; then why the game would not start, if it would not.

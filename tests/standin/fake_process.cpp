@@ -194,6 +194,7 @@ BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
         !user().foreground_allowed.empty() && user().foreground_allowed.back() == ASFW_ANY;
     call.message_boxes_before = user().message_boxes.size();
     g_process.shell_starts.push_back(call);
+    if (g_process.on_shell_start) g_process.on_shell_start();
     if (g_process.shell_start_error != 0) {
         SetLastError(g_process.shell_start_error);
         return FALSE;

@@ -65,8 +65,10 @@ struct ProcessState {
     DWORD create_process_error = ERROR_ACCESS_DENIED;
 
     // The shell's start answers this error (0: it starts the program when the file it
-    // names exists on the host, as CreateProcessW does).
+    // names exists on the host, as CreateProcessW does), after running `on_shell_start`
+    // (to see what the launcher holds while the player is asked).
     DWORD shell_start_error = 0;
+    std::function<void()> on_shell_start;
 
     // The process's environment, for GetEnvironmentVariableW: name and value.
     std::vector<std::pair<std::u16string, std::u16string>> environment;
