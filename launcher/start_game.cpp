@@ -70,7 +70,7 @@ GameStart AfterShell(DWORD error) {
 }
 }  // namespace
 
-GameStart StartGame(const WCHAR* folder, KeptSaveLock* lock) {
+GameStart StartGame(const WCHAR* folder, SaveTurn* turn) {
     size_t folder_length = 0;
     while (folder[folder_length] != 0) ++folder_length;
     WidePath folder_path, game;
@@ -95,9 +95,9 @@ GameStart StartGame(const WCHAR* folder, KeptSaveLock* lock) {
     GameStart result = started ? GameStart::kStarted : GameStart::kFailed;
     if (!started && NeedsElevation(error)) {
         ReportSystemError("kaz7.exe needs elevation, starting it through the shell", error);
-        // The player may leave the prompt open longer than a second launcher waits for the
-        // lock; that launcher's save must not fail for it.
-        if (lock != nullptr) lock->LetGo();
+        // The player may leave the prompt open longer than a second launcher waits for its
+        // turn; that launcher's save must not fail for it.
+        if (turn != nullptr) turn->LetGo();
         TellWhereTheElevatedGameMissesTheSave(folder);
         result = AfterShell(StartThroughShell(program, folder));
     } else if (!started) {

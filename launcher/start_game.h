@@ -3,7 +3,7 @@
 
 #include "platform.h"
 
-#include "files/save_lock.h"
+#include "launcher/save_turn.h"
 
 enum class GameStart {
     kStarted,
@@ -20,7 +20,8 @@ enum class GameStart {
 // has read its settings, a few seconds at most. A game file that another program holds
 // for a moment is waited for, about a second at most. A game marked to run as
 // administrator is started through the shell, which asks the player (shell_start.h);
-// `lock` (the save's, kept for the game's read; may be null) is let go before anything
-// waits for the player, as the prompt and the launcher's notice do, for as long as the
-// player takes. Writes the system's reason to the debug output when it could not start.
-GameStart StartGame(const WCHAR* folder, KeptSaveLock* lock);
+// `turn` (the folder's turn and the save's lock, kept for the game's read; may be null) is
+// let go before anything waits for the player, as the prompt and the launcher's notice do,
+// for as long as the player takes. Writes the system's reason to the debug output when it could not
+// start.
+GameStart StartGame(const WCHAR* folder, SaveTurn* turn);

@@ -8,9 +8,9 @@
 #include "dialog/config_dlg_proc.h"
 #include "dialog/process_globals.h"
 #include "dialog/show_text.h"
-#include "files/save_lock.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/module_folder.h"
+#include "launcher/save_turn.h"
 #include "launcher/start_game.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
@@ -30,17 +30,19 @@ void ClearUnusedJoystickButtons(MoxIni& ini) {
 }
 
 // The launcher's exit code: 0 once the settings are saved and the game started. The
-// save's lock is kept until the game has read the file, so that a second launcher's save
-// never has it open while the game reads it; never while a warning waits for the player.
+// folder's turn and the save's lock are kept until the game has read the file, so that a
+// second launcher's save never has it open while the game reads it; never while a warning
+// waits for the player.
 int SaveAndStartGame(const WCHAR* folder) {
     ClearUnusedJoystickButtons(g_ini);
-    KeptSaveLock lock;
+    SaveTurn turn(folder);
     if (g_ini.SaveIni(kIniFile) != 0) {
+        turn.LetGo();
         ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
-    const GameStart started = StartGame(folder, &lock);
-    lock.LetGo();
+    const GameStart started = StartGame(folder, &turn);
+    turn.LetGo();
     if (started == GameStart::kFailed) {
         ShowWarning(nullptr, kCannotStartGame);
         return -1;

@@ -341,12 +341,14 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         // Whether the save's lock was still held while the launcher waited for its game.
         std::vector<bool> locked_at_wait;
         fake::process().on_input_idle_wait = [&] {
-            locked_at_wait.push_back(fs::exists(game + "kaz7.ini.lck"));
+            locked_at_wait.push_back(fs::exists(game + "kaz7.ini.lck") &&
+                                     fake::process().mutexes_held == 1);
         };
         // And whether it was still held while the system asked the player to elevate it.
         std::vector<bool> locked_at_prompt;
         fake::process().on_shell_start = [&] {
-            locked_at_prompt.push_back(fs::exists(game + "kaz7.ini.lck"));
+            locked_at_prompt.push_back(fs::exists(game + "kaz7.ini.lck") ||
+                                       fake::process().mutexes_held != 0);
         };
 
         char command_line[] = "";
@@ -365,6 +367,9 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         // Never while the player is asked: the prompt may stay open longer than a second
         // launcher waits for the lock.
         EXPECT_EQ(locked_at_prompt, std::vector<bool>(fake::process().shell_starts.size(), false));
+        // The folder's turn given back in the end.
+        EXPECT_EQ(fake::process().mutexes_held, 0);
+        EXPECT_EQ(fake::process().bad_mutex_releases, 0);
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
         // calls only; then why the game would not start, if it would not.

@@ -37,11 +37,29 @@ HANDLE OpenHandle() {
 }
 }  // namespace
 
+// The mutexes handed out: their handles and whether each is held.
+std::vector<std::pair<HANDLE, bool>> g_mutexes;
+
 ProcessState& process() {
     return g_process;
 }
 void reset_process() {
     g_process = ProcessState();
+    g_mutexes.clear();
+}
+
+bool WaitForMutex(HANDLE object, DWORD milliseconds, DWORD* result) {
+    for (auto& mutex : g_mutexes) {
+        if (mutex.first != object) continue;
+        g_process.mutex_waits.push_back(milliseconds);
+        *result = g_process.mutex_wait_answer;
+        if ((*result == WAIT_OBJECT_0 || *result == WAIT_ABANDONED) && !mutex.second) {
+            mutex.second = true;
+            ++g_process.mutexes_held;
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace fake
@@ -249,4 +267,27 @@ BOOL WINAPI fake::GetTokenInformation(HANDLE, TOKEN_INFORMATION_CLASS informatio
     const DWORD enabled = static_cast<DWORD>(g_process.token_virtualization);
     std::memcpy(information, &enabled, sizeof enabled);
     return TRUE;
+}
+
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
+    g_process.mutex_names.push_back(fake::WideText(name));
+    if (g_process.mutex_create_error != 0) {
+        SetLastError(g_process.mutex_create_error);
+        return nullptr;
+    }
+    HANDLE mutex = fake::OpenHandle();
+    fake::g_mutexes.push_back({mutex, false});
+    return mutex;
+}
+
+BOOL WINAPI ReleaseMutex(HANDLE object) {
+    for (auto& mutex : fake::g_mutexes) {
+        if (mutex.first != object || !mutex.second) continue;
+        mutex.second = false;
+        --g_process.mutexes_held;
+        return TRUE;
+    }
+    ++g_process.bad_mutex_releases;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
 }

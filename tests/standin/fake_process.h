@@ -79,6 +79,17 @@ struct ProcessState {
     int token_virtualization = 0;
     std::vector<DWORD> token_queries;  // the access OpenProcessToken was asked for
 
+    // Named mutexes: CreateMutexW hands out an open handle (or fails with
+    // `mutex_create_error` when it is not 0); a wait on it answers `mutex_wait_answer`
+    // (WAIT_OBJECT_0, WAIT_ABANDONED for a holder that ended, WAIT_TIMEOUT for one that
+    // holds on), and the mutex is then held until ReleaseMutex.
+    DWORD mutex_create_error = 0;
+    DWORD mutex_wait_answer = 0;
+    std::vector<std::u16string> mutex_names;  // every CreateMutexW
+    std::vector<DWORD> mutex_waits;           // the time given to each wait
+    int mutexes_held = 0;
+    int bad_mutex_releases = 0;  // ReleaseMutex of one not held
+
     // SetCurrentDirectoryW and CreateProcessW turn their paths into UTF-8 host paths.
     // SetCurrentDirectoryW refuses with this error, even a folder that exists.
     bool fail_set_current_directory = false;
@@ -102,6 +113,10 @@ struct ProcessState {
 
 ProcessState& process();
 void reset_process();
+
+// For WaitForSingleObject: true, with the wait's answer, when `object` is a mutex handed out
+// by CreateMutexW.
+bool WaitForMutex(HANDLE object, DWORD milliseconds, DWORD* result);
 
 // shell32's start, as GetProcAddress hands it out from the shell's module.
 BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* info);
