@@ -220,8 +220,10 @@ TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
     if (reaches_shell) {
         const fake::ShellStartCall& start = shell_starts[0];
         EXPECT_EQ(start.size, sizeof(SHELLEXECUTEINFOW));
-        // Done before the launcher ends, and failures shown by the launcher alone.
-        EXPECT_EQ(start.mask, static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI));
+        // Done before the launcher ends, failures shown by the launcher alone, and the
+        // game's process handed over to wait until it has read its settings.
+        EXPECT_EQ(start.mask, static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI |
+                                                 SEE_MASK_NOCLOSEPROCESS));
         EXPECT_FALSE(start.has_window);
         EXPECT_FALSE(start.has_verb);  // the default verb, as a double click
         EXPECT_EQ(start.file, wide_folder_ + u"kaz7.exe");
@@ -232,6 +234,7 @@ TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
         EXPECT_EQ(start.libraries_loaded, 1);
     }
     EXPECT_EQ(fake::kernel().open_handles, 0);
+    EXPECT_EQ(fake::process().input_idle_waits.size(), c.result == GameStart::kStarted ? 1u : 0u);
 
     EXPECT_EQ(DebugOutput(),
               "kaz7 config: kaz7.exe needs elevation, starting it through the shell: error 740: "
