@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "input/system_library.h"
+#include "launcher/game_ready.h"
 
 namespace {
 const WCHAR kShellLibrary[] = {'s', 'h', 'e', 'l', 'l', '3', '2', '.', 'd', 'l', 'l', 0};
@@ -52,7 +53,15 @@ DWORD Start(ShellExecuteExWCall shell_execute, HWND owner, const WCHAR* program,
     info.lpFile = program;
     info.lpDirectory = folder;
     info.nShow = SW_SHOWNORMAL;
-    return shell_execute(&info) ? 0 : LastFailure();
+    // The game's process too, where the shell has one to give: the launcher waits until the
+    // game has read its settings (game_ready.h).
+    info.fMask |= SEE_MASK_NOCLOSEPROCESS;
+    if (!shell_execute(&info)) return LastFailure();
+    if (info.hProcess != nullptr) {
+        WaitForGameReady(info.hProcess);
+        CloseHandle(info.hProcess);
+    }
+    return 0;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "files/busy_retry.h"
 #include "files/system_error.h"
 #include "files/wide_path.h"
+#include "launcher/game_ready.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/shell_start.h"
 #include "launcher/virtual_store.h"
@@ -14,10 +15,6 @@ namespace {
 const char kGame[] = "kaz7.exe";
 // ERROR_ELEVATION_REQUIRED, which the cross-compiler's headers do not name.
 constexpr DWORD kElevationRequired = 740;
-
-// How long the launcher waits for the game it started to be ready for input, by which
-// time it has read its settings: a few seconds, for a slow start on a busy machine.
-constexpr DWORD kGameReadyWaitMs = 5000;
 
 // One try. A refused start created no process, so trying again never starts two games.
 bool TryStart(const WCHAR* program, DWORD* error) {
@@ -34,10 +31,9 @@ bool TryStart(const WCHAR* program, DWORD* error) {
         *error = GetLastError();
         return false;
     }
-    // The game runs on its own; the launcher only waits, a few seconds at most, until it
-    // is ready for input (or has ended), having read "kaz7.ini" by then.
+    // The game runs on its own; the launcher only waits until it has read "kaz7.ini".
     CloseHandle(started.hThread);
-    WaitForInputIdle(started.hProcess, kGameReadyWaitMs);
+    WaitForGameReady(started.hProcess);
     CloseHandle(started.hProcess);
     return true;
 }

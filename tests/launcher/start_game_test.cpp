@@ -225,8 +225,10 @@ TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
     if (reaches_shell) {
         const fake::ShellStartCall& start = shell_starts[0];
         EXPECT_EQ(start.size, sizeof(SHELLEXECUTEINFOW));
-        // Done before the launcher ends, and failures shown by the launcher alone.
-        EXPECT_EQ(start.mask, static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI));
+        // Done before the launcher ends, failures shown by the launcher alone, and the
+        // game's process handed over to wait until it has read its settings.
+        EXPECT_EQ(start.mask, static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI |
+                                                 SEE_MASK_NOCLOSEPROCESS));
         // The prompt's owner: the launcher's own window, in front when the shell is asked,
         // and any process let take the foreground (the prompt is the system's, not a child).
         ASSERT_EQ(windows.size(), 1u);
@@ -257,6 +259,7 @@ TEST_P(ElevationTest, GoesToTheShellOnlyForAGameThatNeedsElevation) {
     // Never a notice here: nothing of this game folder is virtualised.
     EXPECT_TRUE(fake::user().message_boxes.empty());
     EXPECT_EQ(fake::kernel().open_handles, 0);
+    EXPECT_EQ(fake::process().input_idle_waits.size(), c.result == GameStart::kStarted ? 1u : 0u);
 
     EXPECT_EQ(DebugOutput(),
               "kaz7 config: kaz7.exe needs elevation, starting it through the shell: error 740: "

@@ -356,9 +356,10 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
 
         // The game it started is waited for, a few seconds at most, until it is ready for
         // input, having read the file: the save's lock kept till then, so that no second
-        // launcher's save has the file open meanwhile; then let go.
-        const bool started_here = s.game_started && !s.to_shell;
-        EXPECT_EQ(locked_at_wait, std::vector<bool>(started_here ? 1 : 0, true));
+        // launcher's save has the file open meanwhile; then let go. Not for a game started
+        // through the shell: the lock went before the player was asked to elevate it.
+        const bool started = s.game_started || (s.to_shell && s.shell_answer == 0);
+        EXPECT_EQ(locked_at_wait, std::vector<bool>(started ? 1 : 0, !s.to_shell));
         for (const auto& wait : fake::process().input_idle_waits) {
             EXPECT_GE(wait.second, 1000u);
             EXPECT_LE(wait.second, 5000u);

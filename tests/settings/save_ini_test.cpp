@@ -289,6 +289,13 @@ const BusyCase kBusyCases[] = {
      kAllPauses,
      nullptr,
      true},
+    // A system that renames nothing through a handle: the rewrite in place, at once.
+    {"RenameThroughHandleNotSupported",
+     {{"rename kaz7.ini.new kaz7.ini", ERROR_INVALID_PARAMETER, kForGood}},
+     0,
+     0,
+     nullptr,
+     true},
     {"AnotherSaveEndsInTime", {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 19}}, 0, 19, nullptr},
     // Windows answers access denied for a file it is still deleting, to its name too.
     {"LockStillBeingDeleted",

@@ -222,6 +222,8 @@ BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
+    // The started game's process, where asked for.
+    if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = OpenHandle();
     return TRUE;
 }
 
