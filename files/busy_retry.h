@@ -10,6 +10,12 @@ class BusyRetry {
   public:
     static constexpr DWORD kPauseMs = 50;
     static constexpr int kPauses = 20;
+    // Another launcher's save, held by its lock: under load its flush alone may take longer
+    // than a second, and it keeps the lock until its game has read the file and is ready
+    // for input (launcher/start_game.h), so it is waited for about ten seconds.
+    static constexpr int kAnotherSavePauses = 200;
+
+    explicit BusyRetry(int pauses = kPauses) : pauses_left_(pauses) {}
 
     // Whether a call on `path` that failed with `error` is worth another try. If so, it
     // has paused first. Only the errors a passing holder causes are tried again: sharing
@@ -20,5 +26,5 @@ class BusyRetry {
     static bool HeldForAMoment(DWORD error, const WCHAR* path);
 
   private:
-    int pauses_left_ = kPauses;
+    int pauses_left_;
 };

@@ -41,10 +41,7 @@ bool InFinalFolder(const WidePath& path, WidePath* real) {
     WidePath final_folder;
     const bool named = FinalName(handle, &final_folder);
     CloseHandle(handle);
-    const WCHAR separator[] = {'\\', 0};
-    WidePath joined;
-    return named && final_folder.Join(separator, &joined) &&
-           joined.Join(path.Text() + folder_length, real);
+    return named && final_folder.JoinInFolder(path.Text() + folder_length, real);
 }
 }  // namespace
 

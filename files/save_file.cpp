@@ -1,12 +1,12 @@
 #include "files/save_file.h"
 
 #include "files/busy_retry.h"
-#include "files/file_errors.h"
 #include "files/link_target.h"
 #include "files/save_lock.h"
 #include "files/save_way.h"
 #include "files/scratch_file.h"
 #include "files/swap_file.h"
+#include "files/system_error.h"
 #include "files/write_file.h"
 #include "files/write_in_place.h"
 
@@ -21,17 +21,41 @@ constexpr char kLockSuffix[] = ".lck";
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
-// Makes the new file with `attributes`, writes it whole and forces it to disk. A new file
+// Closes the new file that was not swapped in, deleted through its own handle. False when
+// the system would not delete it.
+bool DiscardNewFile(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = TRUE;
+    const bool marked = SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                   sizeof disposition) != 0;
+    CloseHandle(file);
+    return marked;
+}
+
+// Makes the new file with `attributes`, writes it whole and forces it to disk. Its handle,
+// kept open for the swap, or INVALID_HANDLE_VALUE with the error in `*error`; a new file
 // that could not be completed goes again.
-DWORD WriteNewFile(const WCHAR* new_path, DWORD attributes, const char* text, size_t length,
-                   BusyRetry& retry, bool* blocked) {
+HANDLE WriteNewFile(const WCHAR* new_path, DWORD attributes, const char* text, size_t length,
+                    BusyRetry& retry, DWORD* error, bool* blocked) {
+    HANDLE file = MakeScratchFile(new_path, attributes, retry, retry, error, blocked);
+    if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    *error = WriteAll(file, text, length);
+    if (*error == NO_ERROR) *error = FlushToDisk(file);
+    if (*error == NO_ERROR) return file;
+    DiscardNewFile(file);
+    return INVALID_HANDLE_VALUE;
+}
+
+// After a save that made no swap, under the lock: whatever is still under the new file's
+// name (a left-over that was held, a new file the system would not delete at once) goes
+// now where it can; what can't go is the player's or another program's, and is named in
+// the debug output.
+void FreeNewFileName(const WCHAR* new_path) {
     DWORD error = NO_ERROR;
-    HANDLE file = MakeScratchFile(new_path, attributes, retry, &error, blocked);
-    if (file == INVALID_HANDLE_VALUE) return error;
-    error = FlushAndClose(file, WriteAll(file, text, length));
-    DWORD ignored = NO_ERROR;
-    if (error != NO_ERROR) FreeScratchName(new_path, &ignored);
-    return error;
+    const ScratchName left = FreeScratchName(new_path, &error);
+    if (left == ScratchName::kBusy || left == ScratchName::kBlocked) {
+        ReportSystemError("kaz7.ini.new stays, it can't be removed", error);
+    }
 }
 
 // Everything from the lock on, the lock held throughout.
@@ -42,32 +66,43 @@ DWORD SwapUnderLock(const WidePath& file, DWORD attributes, const char* text, si
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     DWORD error = NO_ERROR;
-    HANDLE lock = TakeSaveLock(lock_path.Text(), retry, &error, &seen.scratch_blocked);
+    bool blocked = false;
+    HANDLE lock = TakeSaveLock(lock_path.Text(), retry, &error, &blocked);
     if (lock == INVALID_HANDLE_VALUE) {
         seen.step_error = error;
-        seen.folder_refused = FolderRefusedNewFile(error, lock_path.Text());
-        // No lock: the rewrite holds the file itself, shared with readers only.
+        seen.swap_impossible = SwapCantBeMade(error, blocked, lock_path.Text());
         if (ChooseSaveWay(seen) != SaveWay::kInPlace) return error;
+        // No lock: the rewrite holds the file itself, shared with readers only.
+        ReportSystemError("kaz7.ini.lck can't be made, kaz7.ini is rewritten in place", error);
         return WriteInPlace(file.Text(), text, length, InPlaceSharing::kReaders, retry);
     }
     error = WaitUntilWritable(file.Text(), retry);
     if (error == NO_ERROR) {
-        error =
-            WriteNewFile(new_path.Text(), attributes, text, length, retry, &seen.scratch_blocked);
-        seen.folder_refused = FolderRefusedNewFile(error, new_path.Text());
-        seen.no_room = NoRoom(error);
-    }
-    if (error == NO_ERROR) {
-        error = SwapIn(new_path.Text(), file.Text(), retry, &seen.writable_beside_holder);
-        DWORD ignored = NO_ERROR;
-        if (error != NO_ERROR) FreeScratchName(new_path.Text(), &ignored);
+        HANDLE new_file =
+            WriteNewFile(new_path.Text(), attributes, text, length, retry, &error, &blocked);
+        seen.swap_impossible = SwapCantBeMade(error, blocked, new_path.Text());
+        if (new_file != INVALID_HANDLE_VALUE) {
+            error = SwapIn(new_file, file.Text(), retry, &seen.swap_impossible);
+            if (error == NO_ERROR) {
+                CloseHandle(new_file);
+            } else {
+                DiscardNewFile(new_file);
+            }
+        }
     }
     seen.step_error = error;
-    // Under the lock a second launcher waits anyway; the file is shared with its holder.
-    if (ChooseSaveWay(seen) == SaveWay::kInPlace) {
-        error = WriteInPlace(file.Text(), text, length, InPlaceSharing::kHolders, retry);
+    if (error != NO_ERROR) {
+        // Under the lock a second launcher waits anyway; the file is shared with its holder.
+        if (ChooseSaveWay(seen) == SaveWay::kInPlace) {
+            error = WriteInPlace(file.Text(), text, length, InPlaceSharing::kHolders, retry);
+        }
+        FreeNewFileName(new_path.Text());
     }
-    CloseHandle(lock);
+    if (error == NO_ERROR) {
+        KeptSaveLock::Hand(lock);
+    } else {
+        CloseHandle(lock);
+    }
     return error;
 }
 
@@ -83,7 +118,8 @@ DWORD SaveFile(const WidePath& path, const char* text, size_t length) {
             // The player's link, to a drive or share that is away: never replaced.
             return ERROR_PATH_NOT_FOUND;
         case LinkTarget::kUnnamed:
-            seen.name_known = false;
+            // Without its final name the name may be a link, which a rename would replace.
+            seen.swap_impossible = true;
             break;
         case LinkTarget::kNamed:
         case LinkTarget::kNoFile:

@@ -1,9 +1,12 @@
 #include "files/save_way.h"
 
+#include "files/file_errors.h"
+
 SaveWay ChooseSaveWay(const SaveSeen& seen) {
-    const bool swap_impossible = !seen.name_known || seen.scratch_blocked || seen.folder_refused ||
-                                 seen.no_room || seen.writable_beside_holder;
-    if (seen.file_there && swap_impossible) return SaveWay::kInPlace;
-    if (seen.step_error == NO_ERROR && seen.name_known) return SaveWay::kSwap;
-    return SaveWay::kRefuse;
+    if (seen.swap_impossible) return seen.file_there ? SaveWay::kInPlace : SaveWay::kRefuse;
+    return seen.step_error == NO_ERROR ? SaveWay::kSwap : SaveWay::kRefuse;
+}
+
+bool SwapCantBeMade(DWORD error, bool blocked, const WCHAR* scratch_path) {
+    return blocked || FolderRefusedNewFile(error, scratch_path) || NoRoom(error);
 }

@@ -9,22 +9,23 @@ enum class SaveWay {
     kRefuse,   // neither: the old file stays as it was and the player is told
 };
 
-// What the save saw. Until a step fails, only the first three are filled in.
+// What the save saw.
 struct SaveSeen {
     bool file_there = false;  // the file (or the one its link names) is there and may be written
-    bool name_known = true;   // the system gave the file's final name
-    DWORD step_error = NO_ERROR;          // the first step of the swap that failed, if any
-    bool scratch_blocked = false;         // kaz7.ini.lck or .new is a name the save can't use
-    bool folder_refused = false;          // the folder takes no new files
-    bool no_room = false;                 // no room on the disk for a second copy
-    bool writable_beside_holder = false;  // the rename was refused, yet the file opens for
-                                          // writing beside whoever has it open
+    DWORD step_error = NO_ERROR;   // the first step of the swap that failed, if any
+    bool swap_impossible = false;  // the swap can't be made here (SwapCantBeMade)
 };
 
-// The rule: the swap, unless it can't be made. Then a file that is there is rewritten in
-// place where the reason lies in what a swap needs beyond the file itself: its final name
-// (without it, the name may be a link, and a rename would replace the link), scratch names
-// of its own, a folder that takes new files, room for a second copy, a file no other
-// program has open without sharing deleting. Any other failure (a holder that shares
-// nothing, held beyond the budget; a full disk; no file yet) refuses.
+// The rule: the swap, unless a step failed. Where the swap can't be made, for a reason that
+// lies in what a swap needs beyond the file itself, a file that is there is rewritten in
+// place. Any other failure (a holder that shares nothing, held beyond the budget; a full
+// disk with no file yet; no file yet where no new file may be made) refuses.
 SaveWay ChooseSaveWay(const SaveSeen& seen);
+
+// Whether a step of the swap that failed with `error` on the scratch name `scratch_path`
+// (or was `blocked` from it) shows the swap can't be made here: the scratch name is one the
+// save can't use, the folder takes no new files, or the disk has no room for a second
+// copy. The other reasons are the file's final name the system can't give (without it the
+// name may be a link, which a rename would replace) and a rename refused for good while
+// the file may still be written (swap_file.h).
+bool SwapCantBeMade(DWORD error, bool blocked, const WCHAR* scratch_path);

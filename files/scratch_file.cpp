@@ -92,11 +92,12 @@ ScratchName FreeScratchName(const WCHAR* path, DWORD* error) {
     }
 }
 
-HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, DWORD* error,
-                       bool* blocked) {
+HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, BusyRetry& name_held,
+                       DWORD* error, bool* blocked) {
     *blocked = false;
     for (;;) {
-        HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+        HANDLE file =
+            CreateFileW(path, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, flags, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
         *error = GetLastError();
         const bool taken = *error == ERROR_FILE_EXISTS || *error == ERROR_ALREADY_EXISTS ||
@@ -115,7 +116,7 @@ HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, DWORD* 
                 *blocked = true;
                 return INVALID_HANDLE_VALUE;
             case ScratchName::kBusy:
-                if (retry.Again(*error, path)) continue;
+                if (name_held.Again(*error, path)) continue;
                 // Held beyond the budget: another launcher's save goes on, and this one
                 // is refused as before; a name that only refuses us is not ours to use.
                 *blocked = *error == ERROR_ACCESS_DENIED;

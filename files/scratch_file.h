@@ -7,14 +7,17 @@
 
 #include "files/busy_retry.h"
 
-// Makes the scratch file `path` anew, without sharing, with `flags` as CreateFileW takes
-// them (attributes, delete-on-close). It is always a new file, so nothing under its name is
-// followed. What stands in the way is freed by FreeScratchName and the make tried again; a
-// holder is waited for within `retry`. The handle, or INVALID_HANDLE_VALUE with the
-// system's error in `*error` and, where the name is one the save can't use (a folder, a
-// link followed elsewhere, a left-over that can't be removed), `*blocked` set.
-HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, DWORD* error,
-                       bool* blocked);
+// Makes the scratch file `path` anew, without sharing, for writing and with the right to
+// rename or delete it through its handle, with `flags` as CreateFileW takes them
+// (attributes, delete-on-close). It is always a new file, so nothing under its name is
+// followed, and while the handle is open no other program can put anything under its
+// name. What stands in the way is freed by FreeScratchName and the make tried again; a
+// program holding the name itself (another launcher's save) is waited for within
+// `name_held`, any other holder within `retry`. The handle, or INVALID_HANDLE_VALUE with
+// the system's error in `*error` and, where the name is one the save can't use (a folder,
+// a link followed elsewhere, a left-over that can't be removed), `*blocked` set.
+HANDLE MakeScratchFile(const WCHAR* path, DWORD flags, BusyRetry& retry, BusyRetry& name_held,
+                       DWORD* error, bool* blocked);
 
 enum class ScratchName {
     kFree,     // what was there is gone: the save may make its own file

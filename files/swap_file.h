@@ -5,13 +5,15 @@
 
 #include "files/busy_retry.h"
 
-// Renames `new_path` over `path`, written through to disk. A rename refused while the
-// file opens for writing beside whoever has it open (a program sharing writing but not
-// deleting, or a folder that lets files be written but not replaced) is not waited for:
-// `*writable_beside_holder` is set, for the rewrite in place. A holder that shares nothing
-// is waited for within `retry`. NO_ERROR, or the system's error.
-DWORD SwapIn(const WCHAR* new_path, const WCHAR* path, BusyRetry& retry,
-             bool* writable_beside_holder);
+// Renames the new file, open as `new_file` since it was made, over `path`, through that
+// handle: what moves is the very file the save wrote, whatever another program may have
+// tried to put under its name. A rename refused (another program has the file open, or
+// the new file for a moment, such as a virus scanner or a sync client) is tried again
+// within `retry`. Refused for good, or refused by a system that renames nothing through a
+// handle, while the file may still be written where it is (a holder that shares writing,
+// a folder that lets its files be written but not replaced): `*swap_impossible` is set,
+// for the rewrite in place. NO_ERROR, or the system's error; the handle stays open.
+DWORD SwapIn(HANDLE new_file, const WCHAR* path, BusyRetry& retry, bool* swap_impossible);
 
 // Whether the file at `path` can be opened for writing now, sharing everything, so that no
 // reader is shut out by asking.

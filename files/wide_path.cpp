@@ -72,6 +72,15 @@ bool WidePath::Join(const WCHAR* tail, WidePath* out) const {
     return true;
 }
 
+bool WidePath::JoinInFolder(const WCHAR* name, WidePath* out) const {
+    if (length_ == 0 || text_[length_ - 1] == '\\' || text_[length_ - 1] == '/') {
+        return Join(name, out);
+    }
+    const WCHAR separator[] = {'\\', 0};
+    WidePath folder;
+    return Join(separator, &folder) && folder.Join(name, out);
+}
+
 const WCHAR* WidePath::Text() const {
     return text_ ? text_ : kEmpty;
 }

@@ -29,6 +29,11 @@ class WidePath {
     bool WithSuffix(const char* suffix, WidePath* out) const;
     // This path followed by `tail`, into `out`; `out` is untouched on failure.
     bool Join(const WCHAR* tail, WidePath* out) const;
+    // The file `name` in this folder, into `out`: one separator between the two, none
+    // added where the folder's name ends in one already, as the system names a drive's
+    // root (`\\?\D:\`) or a share's (`\\?\UNC\server\share\`). After `\\?\` the
+    // system takes a name as it is, so a doubled separator would name nothing.
+    bool JoinInFolder(const WCHAR* name, WidePath* out) const;
 
     const WCHAR* Text() const;
     size_t Length() const { return length_; }

@@ -9,11 +9,8 @@ DWORD WriteAll(HANDLE file, const void* bytes, size_t length) {
     return written == length ? NO_ERROR : ERROR_HANDLE_DISK_FULL;
 }
 
-DWORD FlushAndClose(HANDLE file, DWORD error) {
-    if (error == NO_ERROR && FlushFileBuffers(file) == 0) {
-        error = GetLastError();
-        if (error == NO_ERROR) error = ERROR_HANDLE_DISK_FULL;
-    }
-    if (CloseHandle(file) == 0 && error == NO_ERROR) error = GetLastError();
-    return error;
+DWORD FlushToDisk(HANDLE file) {
+    if (FlushFileBuffers(file) != 0) return NO_ERROR;
+    const DWORD error = GetLastError();
+    return error != NO_ERROR ? error : ERROR_HANDLE_DISK_FULL;
 }

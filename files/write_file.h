@@ -9,6 +9,5 @@
 // short write with none given counts as a full disk).
 DWORD WriteAll(HANDLE file, const void* bytes, size_t length);
 
-// Forces the file to disk, unless `error` already says a step failed, and closes it in any
-// case. The first error met, or NO_ERROR.
-DWORD FlushAndClose(HANDLE file, DWORD error);
+// Forces the file to disk: NO_ERROR, or the system's error.
+DWORD FlushToDisk(HANDLE file);

@@ -42,11 +42,32 @@ DWORD ReadOld(HANDLE file, char** old_bytes, size_t* old_length) {
     return NO_ERROR;
 }
 
-// Writes the new bytes over the old ones: room first, so a full disk fails before any old
-// byte is touched, then the one write, then the disk.
+// The blank line that makes the room for a longer text after `old_length` bytes: a line
+// end first (the old text's last line may have none), then spaces. Any part of it, as a
+// launcher ended while appending it leaves, reads as nothing after the old settings.
+DWORD MakeRoom(HANDLE file, size_t old_length, size_t length) {
+    const size_t room = length - old_length;
+    char* blank = static_cast<char*>(std::malloc(room));
+    if (blank == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+    std::memset(blank, ' ', room);
+    if (room >= 2) {
+        std::memcpy(blank, "\r\n", 2);
+    } else {
+        blank[0] = '\n';
+    }
+    DWORD error = MoveTo(file, old_length) ? NO_ERROR : LastErrorOr(ERROR_INVALID_PARAMETER);
+    if (error == NO_ERROR) error = WriteAll(file, blank, room);
+    std::free(blank);
+    return error;
+}
+
+// Writes the new bytes over the old ones: the room first, made of a blank line, so a full
+// disk fails before any old byte is touched and the file never holds a byte that is
+// neither the old text nor the new one's; then the one write; then the disk.
 DWORD Overwrite(HANDLE file, const char* bytes, size_t length, size_t old_length) {
-    if (length > old_length && !(MoveTo(file, length) && SetEndOfFile(file) != 0)) {
-        return LastErrorOr(ERROR_HANDLE_DISK_FULL);
+    if (length > old_length) {
+        const DWORD error = MakeRoom(file, old_length, length);
+        if (error != NO_ERROR) return error;
     }
     if (!MoveTo(file, 0)) return LastErrorOr(ERROR_INVALID_PARAMETER);
     const DWORD error = WriteAll(file, bytes, length);

@@ -6,7 +6,9 @@
 // The file never gets shorter: a shorter text is padded with a blank line up to the old
 // length, in the same one write, so a launcher ended at any moment leaves no old line
 // after the new ones (the reader skips a line of spaces). A longer text first makes its
-// room, which the reader takes for empty lines. Where a step fails, the old bytes and
+// room with such a blank line appended to the old text, so that at no moment does the file
+// hold a byte that is neither old nor new text nor blank (a zero byte would read as a line
+// end of its own). Where a step fails, the old bytes and
 // length are put back. Only a power cut in the middle of the write itself can mix old and
 // new bytes; the alternative is never saving there at all.
 #pragma once

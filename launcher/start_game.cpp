@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "dialog/show_text.h"
 #include "files/busy_retry.h"
 #include "files/system_error.h"
 #include "files/wide_path.h"
+#include "launcher/game_ready.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/shell_start.h"
+#include "launcher/virtual_store.h"
 
 namespace {
 const char kGame[] = "kaz7.exe";
@@ -27,8 +31,9 @@ bool TryStart(const WCHAR* program, DWORD* error) {
         *error = GetLastError();
         return false;
     }
-    // The game runs on its own; the launcher never waits for it.
+    // The game runs on its own; the launcher only waits until it has read "kaz7.ini".
     CloseHandle(started.hThread);
+    WaitForGameReady(started.hProcess);
     CloseHandle(started.hProcess);
     return true;
 }
@@ -38,6 +43,14 @@ bool TryStart(const WCHAR* program, DWORD* error) {
 // shell shows the elevation prompt that starts it. Nothing else goes to the shell.
 bool NeedsElevation(DWORD error) {
     return error == kElevationRequired;
+}
+
+// A game that needs elevation reads the folder's own "kaz7.ini"; where the system keeps the
+// launcher's save in the player's store instead, the save went where that game never looks.
+// The player is told so, and what to do, before the game starts (through the shell, as the
+// start button asked): with the settings it had, not these.
+void TellWhereTheElevatedGameMissesTheSave(const WCHAR* folder) {
+    if (SettingsKeptInVirtualStore(folder)) ShowWarning(nullptr, kSettingsMissTheElevatedGame);
 }
 
 // What the shell's answer means for the launcher: a prompt the player declined is their
@@ -53,7 +66,7 @@ GameStart AfterShell(DWORD error) {
 }
 }  // namespace
 
-GameStart StartGame(const WCHAR* folder) {
+GameStart StartGame(const WCHAR* folder, SaveTurn* turn) {
     size_t folder_length = 0;
     while (folder[folder_length] != 0) ++folder_length;
     WidePath folder_path, game;
@@ -78,6 +91,10 @@ GameStart StartGame(const WCHAR* folder) {
     GameStart result = started ? GameStart::kStarted : GameStart::kFailed;
     if (!started && NeedsElevation(error)) {
         ReportSystemError("kaz7.exe needs elevation, starting it through the shell", error);
+        // The player may leave the prompt open longer than a second launcher waits for its
+        // turn; that launcher's save must not fail for it.
+        if (turn != nullptr) turn->LetGo();
+        TellWhereTheElevatedGameMissesTheSave(folder);
         result = AfterShell(StartThroughShell(program, folder));
     } else if (!started) {
         ReportSystemError("can't start kaz7.exe", error);

@@ -10,6 +10,7 @@
 #include "dialog/show_text.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/module_folder.h"
+#include "launcher/save_turn.h"
 #include "launcher/start_game.h"
 #include "resources/resource_ids.h"
 #include "settings/mox_ini.h"
@@ -28,14 +29,21 @@ void ClearUnusedJoystickButtons(MoxIni& ini) {
     }
 }
 
-// The launcher's exit code: 0 once the settings are saved and the game started.
+// The launcher's exit code: 0 once the settings are saved and the game started. The
+// folder's turn and the save's lock are kept until the game has read the file, so that a
+// second launcher's save never has it open while the game reads it; never while a warning
+// waits for the player.
 int SaveAndStartGame(const WCHAR* folder) {
     ClearUnusedJoystickButtons(g_ini);
+    SaveTurn turn(folder);
     if (g_ini.SaveIni(kIniFile) != 0) {
+        turn.LetGo();
         ShowWarning(nullptr, kCannotWriteSettings);
         return -1;
     }
-    if (StartGame(folder) == GameStart::kFailed) {
+    const GameStart started = StartGame(folder, &turn);
+    turn.LetGo();
+    if (started == GameStart::kFailed) {
         ShowWarning(nullptr, kCannotStartGame);
         return -1;
     }

@@ -2,12 +2,15 @@
 # The long reliability run under Wine (figures in docs/reliability.md): every fault group
 # once, then many kills during the save, many random sessions and many rounds of two
 # launchers saving at once, all seeded; the kills and the two launchers also in a game
-# folder that takes no new files.
+# folder that takes no new files; and as many saves with another program swapping the new
+# file's name for a hard link.
 #   scripts/reliability-long.sh [kills] [sessions] [seed] [rounds] [kills where no new files]
 #   (defaults: 250 250 7 500 50; the kills in a folder that takes no new files are slower,
 #   each run changing the folder's mode twice; the rounds of two launchers, in each of the
-#   two folders, are where the games' reads of kaz7.ini are counted)
-# The test command runs the same groups with 50 kills, 50 sessions and 10 rounds from seed 7.
+#   two folders, are where the games' reads of kaz7.ini are counted, each game reading it as
+#   the game's own reader does: sharing nothing, one try)
+# The test command runs the same groups with 50 kills, 50 sessions and 10 rounds (and 10
+# swapped saves) from seed 7.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -47,6 +50,7 @@ run sh tests/e2e/as_unprivileged.sh "$driver" kills_no_new_files "$seed" "$close
 run wine "$driver" sessions "$seed" "$sessions"
 run wine "$driver" two_launchers "$seed" "$rounds"
 run sh tests/e2e/as_unprivileged.sh "$driver" two_launchers_no_new_files "$seed" "$rounds"
+run wine "$driver" new_file_swaps "$seed" "$rounds"
 if [ "$failed" -ne 0 ]; then
     echo "reliability: FAILED" >&2
     exit 1

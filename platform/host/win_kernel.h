@@ -45,6 +45,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 
 #define NO_ERROR 0
 #define ERROR_SUCCESS 0
+#define ERROR_INVALID_FUNCTION 1
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
@@ -55,10 +56,12 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define ERROR_LOCK_VIOLATION 33
 #define ERROR_HANDLE_EOF 38
 #define ERROR_HANDLE_DISK_FULL 39
+#define ERROR_NOT_SUPPORTED 50
 #define ERROR_FILE_EXISTS 80
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_DISK_FULL 112
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_INVALID_NAME 123
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 
@@ -88,7 +91,7 @@ union LARGE_INTEGER {
 
 typedef unsigned char BOOLEAN;
 
-enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo = 0, FileDispositionInfo = 4 };
+enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo = 0, FileRenameInfo = 3, FileDispositionInfo = 4 };
 
 struct FILE_BASIC_INFO {
     LARGE_INTEGER CreationTime;
@@ -102,6 +105,15 @@ struct FILE_DISPOSITION_INFO {
     BOOLEAN DeleteFile;
 };
 
+// The new name of a file renamed through its handle: FileNameLength bytes of FileName,
+// which runs on past the structure's end.
+struct FILE_RENAME_INFO {
+    BOOLEAN ReplaceIfExists;
+    HANDLE RootDirectory;
+    DWORD FileNameLength;
+    WCHAR FileName[1];
+};
+
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);
 
@@ -111,8 +123,12 @@ void WINAPI SetLastError(DWORD error);
 // (no write bit) is not opened for writing, deleted on close or replaced by a move, and a
 // hidden or system file is not overwritten by CREATE_ALWAYS without those attributes.
 // Hidden and system are kept with the file (its inode) for the test's life. Share modes
-// hold between the stand-in's own handles, as on Windows; a rename onto a file open
-// without delete sharing is refused. As on Windows, an open follows a link unless it asks
+// hold between the stand-in's own handles, as on Windows (a deletion too); a rename onto a
+// file that any handle has open is refused with access denied, whatever the holder
+// shares, as Microsoft documents for a rename that replaces, and a rename by name of a
+// link moves the link itself. Names under fake::KernelState::volume_roots are Windows
+// names (`\\?\D:\kaz7.ini`), taken as they are: a doubled separator after the root is
+// an invalid name. As on Windows, an open follows a link unless it asks
 // for the link itself (FILE_FLAG_OPEN_REPARSE_POINT), so CREATE_ALWAYS and
 // delete-on-close act on the link's target; a folder opens only with
 // FILE_FLAG_BACKUP_SEMANTICS; a link that leads nowhere has attributes (the reparse bit)
@@ -127,14 +143,17 @@ BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL WINAPI DeleteFileW(LPCWSTR name);
 DWORD WINAPI GetFileAttributesW(LPCWSTR name);
 BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes);
-// The host's own full path of the open file, links followed.
+// The host's own full path of the open file, links followed; under one of
+// fake::KernelState::volume_roots, the Windows name, a root with its separator.
 DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
 // Attributes (the reparse bit for a link held as itself), links and identity of the open
 // file.
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
-// FileDispositionInfo (the handle needs DELETE access; a read-only file is refused) and
-// FileBasicInfo's attributes (FILE_WRITE_ATTRIBUTES). The name deleted on close is the one
-// the handle was opened by, or a link's target where the open followed it.
+// FileDispositionInfo (the handle needs DELETE access; a read-only file is refused),
+// FileBasicInfo's attributes (FILE_WRITE_ATTRIBUTES) and FileRenameInfo (DELETE access;
+// the open file itself moves, wherever its name now is, under the refusals of a rename). The name
+// deleted on close is the one the handle was opened by, or a link's target where the open followed
+// it.
 BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS info_class,
                                        LPVOID info, DWORD size);
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written,

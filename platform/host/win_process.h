@@ -59,6 +59,19 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
 HANDLE WINAPI GetCurrentProcess();
 BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code);
 
+// The process's own environment, as the tests set it (fake_process.h).
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
+#define ERROR_ENVVAR_NOT_FOUND 203
+
+// The process's access token, as advapi32 gives it; the launcher takes these two calls from
+// the DLL at run time (fake_library.h hands out the stand-in's).
+#define TOKEN_QUERY 0x0008u
+enum TOKEN_INFORMATION_CLASS { TokenVirtualizationEnabled = 24 };
+
+// user32's wait until a started program is ready for input (or has ended): 0, or
+// WAIT_TIMEOUT (win_thread.h) once `milliseconds` have passed.
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
 // The program's entry, as the Windows runtime calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
                    int show_command);

@@ -9,6 +9,7 @@
 
 // The call waits until the start is done (the launcher ends right after it), and shows no
 // message box of its own on failure: the launcher warns.
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040u
 #define SEE_MASK_NOASYNC 0x00000100u
 #define SEE_MASK_FLAG_NO_UI 0x00000400u
 

@@ -18,5 +18,11 @@ typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, size_t stack_size,
                            LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
                            LPDWORD thread_id);
-// Only thread handles: signalled once the thread has ended.
+// Thread handles: signalled once the thread has ended. Mutex handles: taken, or held by
+// another process (as the tests script it).
 DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+
+// A named mutex of the session, shared by processes that give the same name.
+#define WAIT_ABANDONED 0x00000080u
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initial_owner, LPCWSTR name);
+BOOL WINAPI ReleaseMutex(HANDLE mutex);

@@ -122,3 +122,17 @@ HWND WINAPI GetActiveWindow();
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// A plain window of a system class (no class of the program's own), and the foreground.
+#define WS_POPUP 0x80000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_EX_TOOLWINDOW 0x00000080u
+#define ASFW_ANY ((DWORD)-1)
+struct HMENU__;
+typedef HMENU__* HMENU;
+HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param);
+BOOL WINAPI DestroyWindow(HWND window);
+BOOL WINAPI SetForegroundWindow(HWND window);
+BOOL WINAPI AllowSetForegroundWindow(DWORD process_id);

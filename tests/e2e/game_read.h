@@ -1,7 +1,9 @@
 // What the stub game read of "kaz7.ini" as it started, and whether that was a settings file
-// a launcher saved whole. The game opens the file once, as a game does with the C runtime
-// (reading, sharing reading and writing), and never tries again: a moment in which a save
-// shuts readers out, or shows them half a file, is a game started with the wrong settings.
+// a launcher saved whole. The game opens the file once and never tries again: a moment in
+// which a save shuts readers out, or shows them half a file, is a game started with the
+// wrong settings. It reads as a game using the C runtime does (sharing reading and
+// writing), or, when asked, as the game's own reader does: sharing nothing, so that any
+// handle another program has open on the file at that instant shuts it out.
 // Plain functions on bytes, so that their rows can be tested anywhere.
 #pragma once
 
@@ -14,6 +16,9 @@ namespace e2e {
 // The environment variable that asks the stub game for its record: the folder (with its
 // closing "\") where it writes "<process id>.txt".
 constexpr wchar_t kGameReadsVariable[] = L"KAZ7_STUB_READS";
+// Set (to any value) beside it, the stub game opens the file as the game's own reader does:
+// no sharing, one try, the size asked once and the whole file read in one call.
+constexpr wchar_t kStrictReadVariable[] = L"KAZ7_STUB_STRICT_READ";
 
 // The record of a read: the bytes, or the system's error when the file could not be read.
 std::string ReadRecord(const std::string& bytes);

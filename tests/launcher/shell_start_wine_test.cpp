@@ -1,8 +1,9 @@
 // The shell's start of the game, as the launcher makes it for a game that needs elevation,
 // against the real shell32 under Wine (which starts such a game without a prompt): the
 // game runs from its folder, a Japanese name with spaces, unquoted; a missing game comes
-// back as the system's error without a message box of the shell's; shell32.dll is given
-// back. Usage: shell_start_wine_test STUB_GAME
+// back as the system's error without a message box of the shell's; shell32.dll stays
+// loaded; the window put in front for the prompt is gone after each start.
+// Usage: shell_start_wine_test STUB_GAME
 #include <windows.h>
 
 #include <string>
@@ -37,6 +38,19 @@ std::string FirstRecordLine(const std::wstring& folder) {
     return std::string();
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// The windows this thread still has: the launcher's owner of the prompt must not outlive
+// the start.
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 }  // namespace
 
 int main() {
@@ -52,7 +66,6 @@ int main() {
     CHECK(CopyFileW(stub.c_str(), game.c_str(), FALSE), "the stub game copied");
     // Started from elsewhere, as the launcher is from a shortcut.
     CHECK(SetCurrentDirectoryW(root.c_str()), "current directory elsewhere");
-    const bool shell_was_loaded = GetModuleHandleW(L"shell32.dll") != nullptr;
 
     CHECK_NUM(StartThroughShell(game.c_str(), folder.c_str()), 0);
     CHECK_TEXT(FirstRecordLine(folder), files::ToUtf8(WithoutClosingSeparator(folder)));
@@ -61,9 +74,8 @@ int main() {
     const DWORD error = StartThroughShell(missing.c_str(), folder.c_str());
     CHECK(error == ERROR_FILE_NOT_FOUND, "a missing game: error 2, came %lu", error);
 
-    if (!shell_was_loaded) {
-        CHECK(GetModuleHandleW(L"shell32.dll") == nullptr, "shell32.dll given back");
-    }
+    CHECK(GetModuleHandleW(L"shell32.dll") != nullptr, "shell32.dll kept");
+    CHECK_NUM(ThreadWindows(), 0);
     files::RemoveTree(root);
     return check::Finish();
 }

@@ -338,9 +338,39 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         fake::process().shell_start_error = s.shell_answer;
         if (s.ini_held) fake::kernel().busy = {{"open kaz7.ini", ERROR_SHARING_VIOLATION, -1}};
         fake::user().player = s.player;
+        // Whether the save's lock was still held while the launcher waited for its game.
+        std::vector<bool> locked_at_wait;
+        fake::process().on_input_idle_wait = [&] {
+            locked_at_wait.push_back(fs::exists(game + "kaz7.ini.lck") &&
+                                     fake::process().mutexes_held == 1);
+        };
+        // And whether it was still held while the system asked the player to elevate it.
+        std::vector<bool> locked_at_prompt;
+        fake::process().on_shell_start = [&] {
+            locked_at_prompt.push_back(fs::exists(game + "kaz7.ini.lck") ||
+                                       fake::process().mutexes_held != 0);
+        };
 
         char command_line[] = "";
         EXPECT_EQ(WinMain(instance, nullptr, command_line, 1), s.exit_code);
+
+        // The game it started is waited for, a few seconds at most, until it is ready for
+        // input, having read the file: the save's lock kept till then, so that no second
+        // launcher's save has the file open meanwhile; then let go. Not for a game started
+        // through the shell: the lock went before the player was asked to elevate it.
+        const bool started = s.game_started || (s.to_shell && s.shell_answer == 0);
+        EXPECT_EQ(locked_at_wait, std::vector<bool>(started ? 1 : 0, !s.to_shell));
+        for (const auto& wait : fake::process().input_idle_waits) {
+            EXPECT_GE(wait.second, 1000u);
+            EXPECT_LE(wait.second, 5000u);
+        }
+        EXPECT_FALSE(fs::exists(game + "kaz7.ini.lck"));
+        // Never while the player is asked: the prompt may stay open longer than a second
+        // launcher waits for the lock.
+        EXPECT_EQ(locked_at_prompt, std::vector<bool>(fake::process().shell_starts.size(), false));
+        // The folder's turn given back in the end.
+        EXPECT_EQ(fake::process().mutexes_held, 0);
+        EXPECT_EQ(fake::process().bad_mutex_releases, 0);
 
         // Settled in its own folder, and said so to the debugger, through the Unicode
         // calls only; then why the game would not start, if it would not.
@@ -411,14 +441,14 @@ TEST_F(WinMainTest, RunsTheDialogThenSavesAndStartsOnlyAfterTheStartButton) {
         }
         EXPECT_EQ(fake::process().started_handles.size(), s.game_started ? 2u : 0u);
         // The shell, for a saved start of a game that needs elevation only, in the game's
-        // folder; its DLL given back.
+        // folder; its DLL kept to the end, DirectInput's given back.
         const auto& shell_starts = fake::process().shell_starts;
         ASSERT_EQ(shell_starts.size(), s.to_shell && saved_start ? 1u : 0u);
         for (const fake::ShellStartCall& start : shell_starts) {
             EXPECT_EQ(start.file, Wide(game + "kaz7.exe"));
             EXPECT_EQ(start.directory, Wide(game));
         }
-        EXPECT_EQ(fake::library().loaded, 0);
+        EXPECT_EQ(fake::library().loaded, static_cast<int>(shell_starts.size()));
         // Every handle closed, the game's process and thread included.
         EXPECT_EQ(fake::kernel().open_handles, 0);
     }

@@ -24,6 +24,9 @@ void HostileFiles(const Programs& programs);
 // The launcher killed at random moments of its save; `count` kills from `seed`. With
 // `no_new_files`, in a game folder that takes no new files (run as an unprivileged user).
 void KillsDuringSave(const Programs& programs, unsigned seed, int count, bool no_new_files);
+// Another program swapping the launcher's new file's name for a hard link to a file of its
+// own while the launcher saves; `count` saves from `seed`.
+void NewFileSwaps(const Programs& programs, unsigned seed, int count);
 // Random player sessions; seeds `first_seed` to `first_seed + count - 1`.
 void RandomSessions(const Programs& programs, unsigned first_seed, int count);
 

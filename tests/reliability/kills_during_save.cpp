@@ -149,7 +149,8 @@ FILETIME LastWritten(const std::wstring& path) {
 
 // The longest time, over a few undisturbed runs, from the dialog closing to the new
 // file being swapped in, or the file rewritten in place (or to the launcher's end, if
-// neither was seen): the kills are spread over twice that. Only names and times are looked
+// neither was seen; the launcher then still waits for its game): the kills are spread over
+// twice that. Only names and times are looked
 // at: a program reading "kaz7.ini" at the moment of the save makes the save refuse, as it
 // should.
 long long MeasureTimeToSwap(const Programs& programs, bool no_new_files) {
@@ -168,11 +169,10 @@ long long MeasureTimeToSwap(const Programs& programs, bool no_new_files) {
             // shows as the file's time of last writing changing.
             const FILETIME written_before = LastWritten(run.IniPath());
             while (WaitForSingleObject(launcher, 0) == WAIT_TIMEOUT) {
-                if (no_new_files) {
-                    const FILETIME written = LastWritten(run.IniPath());
-                    if (CompareFileTime(&written_before, &written) != 0) break;
-                    continue;
-                }
+                // A swap shows the same way: the file in place is the newly written one.
+                const FILETIME written = LastWritten(run.IniPath());
+                if (CompareFileTime(&written_before, &written) != 0) break;
+                if (no_new_files) continue;
                 const bool exists = GetFileAttributesW(new_path.c_str()) != INVALID_FILE_ATTRIBUTES;
                 if (seen && !exists) break;
                 seen = seen || exists;

@@ -1,7 +1,8 @@
 // Faults and hostile input against the real config.exe under Wine, one group a run:
 //   reliability_driver <group> [seed count] <config.exe> <stub game.exe>
 // Groups: disk_full, held_open, busy_files, read_only_folder, player_file, hostile_files,
-//         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>;
+//         kills <seed> <count>, sessions <first seed> <count>, two_launchers <seed> <count>,
+//         new_file_swaps <seed> <count>;
 //         kills_no_new_files and two_launchers_no_new_files: those two in a game folder
 //         that takes no new files (run as an unprivileged user).
 // Every case gets a fresh game folder; the exit status is 1 when a check failed.
@@ -25,7 +26,8 @@ int Usage() {
         "disk_full|held_open|busy_files|read_only_folder|player_file|hostile_files "
         "<config.exe> <stub.exe>\n"
         "       reliability_driver "
-        "kills|sessions|two_launchers|kills_no_new_files|two_launchers_no_new_files "
+        "kills|sessions|two_launchers|new_file_swaps|kills_no_new_files|"
+        "two_launchers_no_new_files "
         "<seed> <count> <config.exe> "
         "<stub.exe>\n");
     return 2;
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
         group.size() > suffix.size() &&
         group.compare(group.size() - suffix.size(), suffix.size(), suffix) == 0;
     const std::string base = no_new_files ? group.substr(0, group.size() - suffix.size()) : group;
-    const bool seeded = base == "kills" || base == "sessions" || base == "two_launchers";
+    const bool seeded = base == "kills" || base == "sessions" || base == "two_launchers" ||
+                        base == "new_file_swaps";
     if (argc != (seeded ? 6 : 4)) return Usage();
     reliability::Programs programs;
     programs.config = files::PathArgument(argc - 2);
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
             reliability::KillsDuringSave(programs, seed, count, no_new_files);
         } else if (base == "two_launchers") {
             reliability::TwoLaunchers(programs, seed, count, no_new_files);
+        } else if (base == "new_file_swaps" && !no_new_files) {
+            reliability::NewFileSwaps(programs, seed, count);
         } else if (!no_new_files) {
             reliability::RandomSessions(programs, seed, count);
         } else {

@@ -2,8 +2,9 @@
 // and start pressed on both at the same moment. Whatever the timing, "kaz7.ini" must
 // afterwards be one of their two complete files; each launcher ends with 0 and its game
 // started, or with -1 after the warning; no file is left beside it. Each game reads
-// "kaz7.ini" once as it starts, while the other launcher may still be saving: it must
-// read one launcher's complete file, never be shut out nor see a part of one.
+// "kaz7.ini" once as it starts, as the game's own reader does (sharing nothing, one try),
+// while the other launcher may still be saving: it must read one launcher's complete file,
+// never be shut out nor see a part of one.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,15 +110,19 @@ int GameStarts(const LauncherRun& run, int expected) {
 }
 
 // The folder where the stub games of a round record what they read, named to them through
-// the environment that the launchers pass on. Outside the game folder, which may take no
-// new files.
+// the environment that the launchers pass on, with the ask to read as the game's own reader
+// does. Outside the game folder, which may take no new files.
 class ReadsFolder {
   public:
     explicit ReadsFolder(const e2e::GameFolder& folder) : path_(folder.Elsewhere() + L"reads\\") {
         ok_ = CreateDirectoryW(path_.c_str(), nullptr) &&
-              SetEnvironmentVariableW(e2e::kGameReadsVariable, path_.c_str());
+              SetEnvironmentVariableW(e2e::kGameReadsVariable, path_.c_str()) &&
+              SetEnvironmentVariableW(e2e::kStrictReadVariable, L"1");
     }
-    ~ReadsFolder() { SetEnvironmentVariableW(e2e::kGameReadsVariable, nullptr); }
+    ~ReadsFolder() {
+        SetEnvironmentVariableW(e2e::kGameReadsVariable, nullptr);
+        SetEnvironmentVariableW(e2e::kStrictReadVariable, nullptr);
+    }
     ReadsFolder(const ReadsFolder&) = delete;
     ReadsFolder& operator=(const ReadsFolder&) = delete;
 
@@ -255,8 +260,8 @@ void TwoLaunchers(const Programs& programs, unsigned seed, int count, bool no_ne
     std::printf("  %5d both games started, their records written over each other\n",
                 overlapping_records);
     std::printf(
-        "  games started: %d read a complete kaz7.ini, %d could not read it, %d read a "
-        "part or a mix, %d left no record\n",
+        "  games started, reading as the game does (no sharing, one try): %d read a complete "
+        "kaz7.ini, %d could not read it, %d read a part or a mix, %d left no record\n",
         reads.complete, reads.unreadable, reads.incomplete, reads.missing);
     std::fflush(stdout);
 }

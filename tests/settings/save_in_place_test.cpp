@@ -66,7 +66,7 @@ TEST_P(Rewrites, TheFileWhereItIsSharedOnlyWithReaders) {
     EXPECT_EQ(write.access, GENERIC_READ | GENERIC_WRITE);
     EXPECT_EQ(write.share, static_cast<DWORD>(FILE_SHARE_READ));
     EXPECT_EQ(write.creation, static_cast<DWORD>(OPEN_EXISTING));
-    EXPECT_TRUE(fake::kernel().move_file_calls.empty());
+    EXPECT_TRUE(fake::kernel().rename_calls.empty());
     EXPECT_TRUE(fake::kernel().sleeps.empty()) << "a refusing folder is not waited for";
 }
 
@@ -103,7 +103,7 @@ TEST_P(Refuses, AndLeavesTheFolderAsItWas) {
     if (c.has_file) WriteFileBytes(path, old_file);
     if (c.read_only) chmod(path.c_str(), 0444);
     fake::kernel().busy = c.busy;
-    fake::kernel().fail_set_end_of_file = c.no_room;
+    if (c.no_room) fake::kernel().short_write = 0;  // the room's blank line
     EXPECT_EQ(Save(path), 1);
     if (c.has_file) {
         EXPECT_EQ(ReadFileBytes(path), old_file);
@@ -133,53 +133,11 @@ class SwapRefused : public SettingsFolder {};
 TEST_F(SwapRefused, RewritesTheFileWhereItIs) {
     const string path = Path("kaz7.ini");
     WriteFileBytes(path, kOldFile);
-    fake::kernel().fail_move_file = true;  // access denied
+    fake::kernel().fail_rename = true;  // access denied
     ASSERT_EQ(Save(path), 0);
     EXPECT_EQ(ReadFileBytes(path), RewrittenInPlace(kHighFile, kOldFile.size()));
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\n");
 }
-
-// A rewrite that fails at any step leaves the file as it was, length and bytes, whether
-// the new text is longer or shorter than the old one.
-struct FailedRewriteCase {
-    const char* name;
-    void (*arm)();
-    bool needs_room = false;  // fails only where the file must grow
-};
-
-void PrintTo(const FailedRewriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const FailedRewriteCase kFailedRewrites[] = {
-    {"WriteStopsHalfWay", [] { fake::kernel().short_write = 40; }},
-    {"NothingWritten", [] { fake::kernel().short_write = 0; }},
-    {"FlushFails", [] { fake::kernel().fail_flush_file_buffers = true; }},
-    {"NoRoom", [] { fake::kernel().fail_set_end_of_file = true; }, true},
-};
-
-// Shorter and longer than the new file, with a last line of its own.
-const string kShortOld = "VER=KAZ7\r\nSOUND=0\r\n";
-const string kLongOld = kOldFile + string(300, ';') + "\r\nSOUND=0\r\n";
-
-class FailedRewrite : public SaveInPlace,
-                      public ::testing::WithParamInterface<FailedRewriteCase> {};
-
-TEST_P(FailedRewrite, LeavesTheFileAsItWas) {
-    for (const string& old_file : {kShortOld, kLongOld}) {
-        if (GetParam().needs_room && old_file.size() >= kHighFile.size()) continue;
-        const string path = Path("kaz7.ini");
-        WriteFileBytes(path, old_file);
-        GetParam().arm();
-        EXPECT_EQ(Save(path), 1);
-        EXPECT_EQ(ReadFileBytes(path), old_file) << old_file.size() << " bytes before";
-        fake::kernel().fail_flush_file_buffers = false;
-        fake::kernel().fail_set_end_of_file = false;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveIni, FailedRewrite, ::testing::ValuesIn(kFailedRewrites),
-                         [](const auto& param_info) { return string(param_info.param.name); });
 
 // What the reader makes of `bytes`: the settings block, as text.
 string ReadAs(const string& bytes) {
@@ -191,11 +149,88 @@ string ReadAs(const string& bytes) {
     return SettingsListing(ini);
 }
 
+// Whether `moment`, the file at some point of a rewrite of `old_file`, is the old text
+// followed by nothing but blanks (the room being made) or the complete new text with its
+// padding: never a zero byte, never old and new bytes mixed.
+::testing::AssertionResult OldOrNew(const string& moment, const string& old_file) {
+    if (moment.find('\0') != string::npos) {
+        return ::testing::AssertionFailure() << "a zero byte in:\n" << moment;
+    }
+    if (moment == RewrittenInPlace(kHighFile, old_file.size())) {
+        return ::testing::AssertionSuccess();
+    }
+    if (moment.compare(0, old_file.size(), old_file) == 0 &&
+        moment.find_first_not_of(" \r\n", old_file.size()) == string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "neither old nor new:\n" << moment;
+}
+
+// Shorter and longer than the new file, with a last line of its own; and one whose last
+// line has no line end, which the room must not run on.
+const string kShortOld = "VER=KAZ7\r\nSOUND=0\r\n";
+const string kLongOld = kOldFile + string(300, ';') + "\r\nSOUND=0\r\n";
+const string kUnendedOld = "VER=KAZ7\r\nSOUND=0";
+
+// A rewrite that fails at any step leaves the file as it was, length and bytes, whether
+// the new text is longer or shorter than the old one, with never a zero byte on the way.
+struct FailedRewriteCase {
+    const char* name;
+    void (*arm)(bool grows);
+    bool needs_room = false;  // a step only a file that must grow takes
+};
+
+void PrintTo(const FailedRewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The new text's write comes after the room's where the file grows.
+void ShortNewText(bool grows, long bytes) {
+    fake::kernel().short_write = bytes;
+    fake::kernel().short_write_after = grows ? 1 : 0;
+}
+
+const FailedRewriteCase kFailedRewrites[] = {
+    {"NoRoomAtAll", [](bool) { fake::kernel().short_write = 0; }, true},
+    {"RoomStopsPartWay", [](bool) { fake::kernel().short_write = 3; }, true},
+    {"NewTextStopsHalfWay", [](bool grows) { ShortNewText(grows, 40); }},
+    {"NothingOfTheNewTextWritten", [](bool grows) { ShortNewText(grows, 0); }},
+    {"FlushFails", [](bool) { fake::kernel().fail_flush_file_buffers = true; }},
+};
+
+class FailedRewrite : public SaveInPlace,
+                      public ::testing::WithParamInterface<FailedRewriteCase> {};
+
+TEST_P(FailedRewrite, LeavesTheFileAsItWas) {
+    for (const string& old_file : {kShortOld, kLongOld, kUnendedOld}) {
+        const bool grows = old_file.size() < kHighFile.size();
+        if (GetParam().needs_room && !grows) continue;
+        const string path = Path("kaz7.ini");
+        WriteFileBytes(path, old_file);
+        GetParam().arm(grows);
+        std::vector<string> moments;
+        fake::kernel().after_change = [&] { moments.push_back(ReadFileBytes(path)); };
+        EXPECT_EQ(Save(path), 1);
+        fake::kernel().after_change = nullptr;
+        EXPECT_EQ(ReadFileBytes(path), old_file) << old_file.size() << " bytes before";
+        // On the way to the failure and back, never a byte that is no text.
+        for (size_t i = 0; i < moments.size(); ++i) {
+            EXPECT_EQ(moments[i].find('\0'), string::npos) << "change " << i;
+        }
+        fake::kernel().fail_flush_file_buffers = false;
+        fake::kernel().short_write = -1;
+        fake::kernel().short_write_after = 0;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveIni, FailedRewrite, ::testing::ValuesIn(kFailedRewrites),
+                         [](const auto& param_info) { return string(param_info.param.name); });
+
 // A launcher ended right after any change the rewrite makes to the file leaves a file
-// that reads as the old one or the new one, never a mix: no old line is left after the
-// new ones, and the room made first reads as empty lines.
-TEST_F(SaveInPlace, EndedAtAnyChangeReadsAsOldOrNew) {
-    for (const string& old_file : {kShortOld, kLongOld, kOldFile}) {
+// that holds the old text (with blanks after it) or the new one, never a zero byte nor a
+// mix, and so reads as the old or the new settings.
+TEST_F(SaveInPlace, EndedAtAnyChangeLeavesTheOldOrTheNewText) {
+    for (const string& old_file : {kShortOld, kLongOld, kOldFile, kUnendedOld}) {
         const string path = Path("kaz7.ini");
         WriteFileBytes(path, old_file);
         std::vector<string> moments;
@@ -209,10 +244,11 @@ TEST_F(SaveInPlace, EndedAtAnyChangeReadsAsOldOrNew) {
         const string new_read = ReadAs(kHighFile);
         ASSERT_NE(old_read, new_read);
         for (size_t i = 0; i < moments.size(); ++i) {
+            EXPECT_TRUE(OldOrNew(moments[i], old_file))
+                << old_file.size() << " bytes before, change " << i;
             const string read = ReadAs(moments[i]);
             EXPECT_TRUE(read == old_read || read == new_read)
-                << old_file.size() << " bytes before, change " << i << ":\n"
-                << moments[i];
+                << old_file.size() << " bytes before, change " << i;
         }
         EXPECT_EQ(ReadAs(ReadFileBytes(path)), new_read);
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -156,8 +157,8 @@ const FailedSaveCase kFailedSaves[] = {
      }},
     {"ReplaceFails", true,
      [](const string&, const string& path) {
-         fake::kernel().fail_move_file = true;
-         fake::kernel().move_file_error = ERROR_GEN_FAILURE;
+         fake::kernel().fail_rename = true;
+         fake::kernel().rename_error = ERROR_GEN_FAILURE;
          return PlainSave(path);
      }},
     {"ReadOnlyFile", true,
@@ -215,15 +216,30 @@ TEST_F(SaveIni, ReadOnlyFileStaysUntouchedForAnOrdinaryUser) {
     EXPECT_EQ(FolderListing(dir_), "kaz7.ini\nowned-by-root.ini\n");
 }
 
-// The new file replaces the old one, and the swap is on disk before the save reports it.
-TEST_F(SaveIni, SwapsTheNewFileInReplacingAndWritingThrough) {
+// The new file replaces the old one through the handle it was made and written by, held
+// from its making to its rename, so that nothing else can take its name meanwhile; it is
+// on disk before the rename.
+TEST_F(SaveIni, SwapsInTheVeryFileItWroteThroughItsHandle) {
     WriteFileBytes(Path("kaz7.ini"), kOldFile);
     ASSERT_EQ(HighRecordAsLaunched().SaveIni(Path("kaz7.ini").c_str()), 0);
-    ASSERT_EQ(fake::kernel().move_file_calls.size(), 1u);
-    const fake::MoveFileCall& move = fake::kernel().move_file_calls[0];
-    EXPECT_EQ(move.from, Path("kaz7.ini.new"));
-    EXPECT_EQ(move.to, Path("kaz7.ini"));
-    EXPECT_EQ(move.flags, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    ASSERT_EQ(fake::kernel().rename_calls.size(), 1u);
+    const fake::RenameCall& rename = fake::kernel().rename_calls[0];
+    EXPECT_TRUE(rename.through_handle);
+    EXPECT_EQ(rename.from, Path("kaz7.ini.new"));
+    EXPECT_EQ(rename.to, Path("kaz7.ini"));
+    EXPECT_EQ(rename.flags, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING));
+    const std::vector<string>& events = fake::kernel().file_events;
+    const auto made = std::find(events.begin(), events.end(), "open kaz7.ini.new");
+    const auto renamed = std::find(events.begin(), events.end(), "rename kaz7.ini.new kaz7.ini");
+    ASSERT_NE(made, events.end());
+    ASSERT_NE(renamed, events.end());
+    EXPECT_EQ(std::find(made, renamed, "close kaz7.ini.new"), renamed)
+        << "the new file was let go before its rename";
+    for (const fake::CreateFileCall& call : fake::kernel().create_file_calls) {
+        if (call.name != Path("kaz7.ini.new")) continue;
+        EXPECT_EQ(call.share, 0u);
+        EXPECT_TRUE(call.access & DELETE) << "a rename through the handle needs it";
+    }
 }
 
 TEST_F(SaveIni, SaveOpensWithoutAnythingLeftOpen) {
@@ -258,10 +274,24 @@ const BusyCase kBusyCases[] = {
     {"FileLockedForAMoment", {{"open kaz7.ini", ERROR_LOCK_VIOLATION, 2}}, 0, 2, nullptr},
     {"FileDeniedForAMoment", {{"open kaz7.ini", ERROR_ACCESS_DENIED, 2}}, 0, 2, nullptr},
     {"NewFileHeldForAMoment", {{"open kaz7.ini.new", ERROR_SHARING_VIOLATION, 5}}, 0, 5, nullptr},
-    // A rename refused while the file can be written beside its holder is not waited
-    // for: the file is rewritten where it is.
-    {"ReplaceRefusedFileWritable",
-     {{"move kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, kForGood}},
+    // A swap refused for a moment (a scanner on the new file, a reader of the old one) is
+    // tried again; refused for good while the file may be written, the file is rewritten
+    // where it is once the budget is spent.
+    {"SwapRefusedOnce", {{"rename kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, 1}}, 0, 1, nullptr},
+    {"SwapRefusedTwice",
+     {{"rename kaz7.ini.new kaz7.ini", ERROR_SHARING_VIOLATION, 2}},
+     0,
+     2,
+     nullptr},
+    {"SwapRefusedAlways",
+     {{"rename kaz7.ini.new kaz7.ini", ERROR_ACCESS_DENIED, kForGood}},
+     0,
+     kAllPauses,
+     nullptr,
+     true},
+    // A system that renames nothing through a handle: the rewrite in place, at once.
+    {"RenameThroughHandleNotSupported",
+     {{"rename kaz7.ini.new kaz7.ini", ERROR_INVALID_PARAMETER, kForGood}},
      0,
      0,
      nullptr,
@@ -285,15 +315,10 @@ const BusyCase kBusyCases[] = {
      1,
      kAllPauses,
      nullptr},
-    {"AnotherSaveNeverEnds",
-     {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, kForGood}},
-     1,
-     kAllPauses,
-     nullptr},
     // The budget is the save's, not each step's.
     {"BudgetSharedBySteps",
-     {{"open kaz7.ini.lck", ERROR_SHARING_VIOLATION, 12},
-      {"open kaz7.ini", ERROR_SHARING_VIOLATION, 12}},
+     {{"open kaz7.ini", ERROR_SHARING_VIOLATION, 12},
+      {"open kaz7.ini.new", ERROR_SHARING_VIOLATION, 12}},
      1,
      kAllPauses,
      nullptr},

@@ -82,9 +82,9 @@ TEST_F(SaveKeeps, ALinkStaysALinkAndItsTargetIsSaved) {
     EXPECT_EQ(FolderListing(Path("elsewhere")), "settings.ini\n");
     EXPECT_EQ(FolderListing(dir_), "elsewhere\nkaz7.ini\n");
     // The new file was written beside the target, not beside the link.
-    ASSERT_EQ(fake::kernel().move_file_calls.size(), 1u);
-    EXPECT_EQ(fake::kernel().move_file_calls[0].from, target + ".new");
-    EXPECT_EQ(fake::kernel().move_file_calls[0].to, target);
+    ASSERT_EQ(fake::kernel().rename_calls.size(), 1u);
+    EXPECT_EQ(fake::kernel().rename_calls[0].from, target + ".new");
+    EXPECT_EQ(fake::kernel().rename_calls[0].to, target);
 }
 
 // Where the system can't name the file, the name may be a link that a rename would
@@ -106,7 +106,7 @@ TEST_F(SaveKeeps, AFileTheSystemCantNameIsWrittenThroughItsName) {
         struct stat st;
         ASSERT_EQ(lstat(Path("kaz7.ini").c_str(), &st), 0);
         EXPECT_EQ(S_ISLNK(st.st_mode), link);
-        EXPECT_TRUE(fake::kernel().move_file_calls.empty());
+        EXPECT_TRUE(fake::kernel().rename_calls.empty());
         EXPECT_EQ(FolderListing(dir_), "elsewhere\nkaz7.ini\n");
         EXPECT_EQ(FolderListing(Path("elsewhere")), link ? "settings.ini\n" : "");
     }

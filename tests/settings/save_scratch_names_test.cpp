@@ -133,7 +133,7 @@ TEST_P(ScratchName, LeadsNowhereElseAndTheSaveIsMade) {
     EXPECT_EQ(ReadFileBytes(Path("other.ini")), kOtherFile) << "another program's file";
     EXPECT_EQ(FolderListing(dir_), c.listing);
     EXPECT_EQ(fake::kernel().sleeps.size(), c.pauses);
-    EXPECT_EQ(fake::kernel().move_file_calls.size(), c.saved == Saved::kSwapped ? 1u : 0u);
+    EXPECT_EQ(fake::kernel().rename_calls.size(), c.saved == Saved::kSwapped ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveIni, ScratchName, ::testing::ValuesIn(kScratchCases),
@@ -198,13 +198,14 @@ constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 const HolderCase kHolders[] = {
-    // The C runtime's default: no rename gets past it, but the writing does.
-    {"SharesReadingAndWriting", kReadWrite, kShareReadWrite, kWindows, 0, Saved::kInPlace, 0},
-    {"SharesReadingAndWritingOnWine", kReadWrite, kShareReadWrite, kWine, 0, Saved::kInPlace, 0},
-    // Windows renames past a holder that shares deleting; Wine never does.
-    {"SharesEverything", kReadWrite, kShareAll, kWindows, 0, Saved::kSwapped, 0},
-    {"SharesEverythingOnWine", kReadWrite, kShareAll, kWine, 0, Saved::kInPlace, 0},
-    {"ReaderSharingEverything", GENERIC_READ, kShareAll, kWindows, 0, Saved::kSwapped, 0},
+    // No rename replaces a file that is open, whatever its holder shares (Windows as
+    // Microsoft documents it, and Wine): the swap is tried again within the budget, then
+    // the file is rewritten where it is, beside a holder that lets it be written.
+    {"SharesReadingAndWriting", kReadWrite, kShareReadWrite, kWindows, 0, Saved::kInPlace, 20},
+    {"SharesReadingAndWritingOnWine", kReadWrite, kShareReadWrite, kWine, 0, Saved::kInPlace, 20},
+    {"SharesEverything", kReadWrite, kShareAll, kWindows, 0, Saved::kInPlace, 20},
+    {"SharesEverythingOnWine", kReadWrite, kShareAll, kWine, 0, Saved::kInPlace, 20},
+    {"ReaderSharingEverything", GENERIC_READ, kShareAll, kWindows, 0, Saved::kInPlace, 20},
     // Writing is not shared: waited for within the budget, then refused as ever.
     {"SharesReadingOnly", GENERIC_READ, FILE_SHARE_READ, kWindows, 1, Saved::kSwapped, 20},
     {"SharesNothing", GENERIC_READ, 0, kWindows, 1, Saved::kSwapped, 20},

@@ -155,9 +155,21 @@ void FileHeldForAMomentIsSaved(const std::string& dir) {
     CHECK(!Exists(path + ".new") && !Exists(path + ".lck"));
 }
 
-// Another launcher's save that never ends (here a process holding the save lock): the
-// save gives up after about a second. Once that process is ended by force, its lock is
-// gone with it and the next save goes through.
+struct Ender {
+    HANDLE process;
+    DWORD after_ms;
+};
+
+DWORD WINAPI EndLater(LPVOID parameter) {
+    const Ender* ender = static_cast<const Ender*>(parameter);
+    Sleep(ender->after_ms);
+    TerminateProcess(ender->process, 0xDEAD);
+    return 0;
+}
+
+// Another launcher in the middle of its save (here a process holding the save lock) that
+// is ended by force after 1.5 s, longer than a passing holder is waited for: the save waits
+// for it, its lock goes with its handles, and the save goes through.
 void SaveLockOfAKilledLauncherGoes(const std::string& dir, const char* program) {
     const std::string path = dir + "\\kaz7.ini";
     const std::string lock = path + ".lck";
@@ -171,20 +183,21 @@ void SaveLockOfAKilledLauncherGoes(const std::string& dir, const char* program) 
     if (!holder.hProcess) return;
     for (int i = 0; i < 1000 && !Exists(lock); ++i) Sleep(10);
     CHECK(Exists(lock));
+    Ender ender = {holder.hProcess, 1500};
+    HANDLE thread = CreateThread(nullptr, 0, EndLater, &ender, 0, nullptr);
+    CHECK(thread != nullptr);
     MoxIni ini = HighRecord();
     const DWORD started = GetTickCount();
-    CHECK(ini.SaveIni(path.c_str()) == 1);
+    CHECK(ini.SaveIni(path.c_str()) == 0);
     const DWORD waited = GetTickCount() - started;
-    CHECK(waited >= 900 && waited <= 3000, "gave up after %lu ms", waited);
-    CHECK_TEXT(ReadAll(path), kOldFile);
-    CHECK(TerminateProcess(holder.hProcess, 0xDEAD));
+    CHECK(waited >= 1400, "saved after %lu ms, before the other launcher ended", waited);
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
     WaitForSingleObject(holder.hProcess, INFINITE);
     CloseHandle(holder.hProcess);
     CloseHandle(holder.hThread);
-    // The system deletes it as it closes the dead process's handles.
-    for (int i = 0; i < 200 && Exists(lock); ++i) Sleep(10);
-    CHECK(!Exists(lock), "the lock of a killed process stays");
-    CHECK(ini.SaveIni(path.c_str()) == 0);
     CHECK_TEXT(ReadAll(path), kHighFile);
     CHECK(!Exists(path + ".new") && !Exists(lock));
 }

@@ -65,9 +65,15 @@ bool ScriptedRefusal(const std::string& event) {
     return false;
 }
 
+// Notes a file call, then gives another program its turn.
+void Note(const std::string& event) {
+    g_kernel.file_events.push_back(event);
+    if (g_kernel.after_event) g_kernel.after_event(event);
+}
+
 // Notes a file call, then plays back a holder armed for it.
 bool RefusedAsBusy(const std::string& event) {
-    g_kernel.file_events.push_back(event);
+    Note(event);
     return ScriptedRefusal(event);
 }
 }  // namespace
@@ -92,13 +98,41 @@ void WINAPI SetLastError(DWORD error) {
 
 namespace fake {
 namespace {
-// A UTF-16 name as the host path it stands for; empty when it is no UTF-16 text.
-// A Windows separator in a name the product joined stands for the host's.
+bool EndsInSeparator(const std::string& name) {
+    return !name.empty() && name.back() == '\\';
+}
+
+// A UTF-16 name as the host path it stands for; empty when it is no UTF-16 text, or a
+// name the system would refuse. A Windows separator in a name the product joined stands
+// for the host's. A name under the volume's Windows name is taken as it is, as the system
+// takes a name after `\\?\`: an empty part (a doubled separator) names nothing.
 std::string HostName(LPCWSTR name) {
     std::string path;
     if (!name || !Utf16ToUtf8(name, &path)) return std::string();
+    const std::string& volume = g_kernel.volume_name;
+    if (!volume.empty() && path.compare(0, volume.size(), volume) == 0) {
+        std::string rest = path.substr(volume.size());
+        if (!EndsInSeparator(volume) && !rest.empty()) {
+            if (rest[0] != '\\') return std::string();
+            rest.erase(0, 1);
+        }
+        if (rest.empty()) return g_kernel.volume_folder;
+        if (rest[0] == '\\' || rest.find("\\\\") != std::string::npos) return std::string();
+        path = g_kernel.volume_folder + "/" + rest;
+    }
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+// The name the system gives a host path: under the volume's folder, its Windows name.
+std::string WindowsName(const std::string& host_path) {
+    const std::string& folder = g_kernel.volume_folder;
+    if (folder.empty() || host_path.compare(0, folder.size(), folder) != 0) return host_path;
+    if (host_path.size() == folder.size()) return g_kernel.volume_name;
+    if (host_path[folder.size()] != '/') return host_path;
+    std::string rest = host_path.substr(folder.size() + 1);
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return g_kernel.volume_name + (EndsInSeparator(g_kernel.volume_name) ? "" : "\\") + rest;
 }
 
 std::pair<uint64_t, uint64_t> FileId(const struct stat& st) {
@@ -126,12 +160,24 @@ bool ShareConflict(const std::pair<uint64_t, uint64_t>& id, DWORD access, DWORD 
     return false;
 }
 
-// Whether a handle holds the file `id` in a way that keeps a rename from replacing it.
+// Whether a handle holds the file `id`, which keeps a rename from replacing it: Windows
+// refuses to replace a file that is open (access denied, whatever the holder shares), and
+// so does Wine.
 bool HeldAgainstReplacing(const std::pair<uint64_t, uint64_t>& id) {
     for (const auto& open : g_kernel.open_files) {
+        if (open.second.id == id) return true;
+    }
+    return false;
+}
+
+// Whether a handle open on the file `id` does not share deleting, which keeps its name
+// from being deleted or renamed by another.
+bool HeldAgainstDeleting(const std::pair<uint64_t, uint64_t>& id) {
+    for (const auto& open : g_kernel.open_files) {
         const OpenFile& other = open.second;
-        if (other.id != id) continue;
-        if (g_kernel.links_followed || !(other.share & FILE_SHARE_DELETE)) return true;
+        if (other.id == id && (other.access & kDataAccess) && !(other.share & FILE_SHARE_DELETE)) {
+            return true;
+        }
     }
     return false;
 }
@@ -145,6 +191,22 @@ bool IsLink(const std::string& name) {
 std::string Resolved(const std::string& name) {
     char real[PATH_MAX];
     return realpath(name.c_str(), real) ? std::string(real) : name;
+}
+
+// Where the open file `file` is now, as the host names it; empty once it is deleted.
+std::string OpenFilePath(HANDLE file) {
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", FdFromHandle(file));
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length <= 0) return std::string();
+    const std::string path(target, static_cast<size_t>(length));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
+        return std::string();
+    }
+    return path;
 }
 
 bool WriteProtected(const struct stat& st) {
@@ -162,6 +224,23 @@ DWORD& DosAttributes(const struct stat& st) {
     return g_kernel
         .dos_attributes[{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}];
 }
+// What refuses a rename of `from` onto `to`, replacing it where `replace` says so, as
+// Windows refuses it; NO_ERROR where nothing does.
+DWORD RenameRefusal(const std::string& from, const std::string& to, bool replace) {
+    if (to.empty()) return ERROR_INVALID_NAME;
+    if (g_kernel.fail_rename) return g_kernel.rename_error;
+    if (InClosedFolder(from) || InClosedFolder(to)) return ERROR_ACCESS_DENIED;
+    struct stat target;
+    if (lstat(to.c_str(), &target) == 0) {
+        if (!replace) return ERROR_ALREADY_EXISTS;
+        if (S_ISDIR(target.st_mode) || WriteProtected(target) ||
+            HeldAgainstReplacing(FileId(target))) {
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    return NO_ERROR;
+}
+
 constexpr DWORD kDosOnly = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 }  // namespace
 }  // namespace fake
@@ -172,8 +251,12 @@ HANDLE WINAPI CreateFileW(LPCWSTR wide_name, DWORD access, DWORD share, LPSECURI
     g_kernel.create_file_calls.push_back({name, access, share, creation, flags});
     // An open that asks for no access only names the file: no holder stands in its way.
     if (access == 0) {
-        g_kernel.file_events.push_back("name " + fake::LastPart(name));
+        fake::Note("name " + fake::LastPart(name));
     } else if (fake::RefusedAsBusy("open " + fake::LastPart(name))) {
+        return INVALID_HANDLE_VALUE;
+    }
+    if (name.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
     }
     const bool link_itself =
@@ -288,7 +371,7 @@ BOOL WINAPI CloseHandle(HANDLE object) {
     }
     const auto open = g_kernel.open_files.find(object);
     if (open != g_kernel.open_files.end()) {
-        g_kernel.file_events.push_back("close " + fake::LastPart(open->second.path));
+        fake::Note("close " + fake::LastPart(open->second.path));
         if (open->second.delete_on_close) unlink(open->second.delete_path.c_str());
         g_kernel.open_files.erase(open);
     }
@@ -297,21 +380,26 @@ BOOL WINAPI CloseHandle(HANDLE object) {
 }
 
 BOOL WINAPI MoveFileExW(LPCWSTR wide_from, LPCWSTR wide_to, DWORD flags) {
-    const std::string from = fake::HostName(wide_from);
+    std::string from = fake::HostName(wide_from);
     const std::string to = fake::HostName(wide_to);
-    g_kernel.move_file_calls.push_back({from, to, flags});
+    g_kernel.rename_calls.push_back({from, to, flags, false});
     if (fake::RefusedAsBusy("move " + fake::LastPart(from) + " " + fake::LastPart(to))) {
         return FALSE;
     }
-    struct stat target;
-    if (g_kernel.fail_move_file) {
-        SetLastError(g_kernel.move_file_error);
+    // Wine moves the file a link at the source leads to; Windows the link itself.
+    if (g_kernel.links_followed) from = fake::Resolved(from);
+    struct stat source;
+    if (from.empty() || lstat(from.c_str(), &source) != 0) {
+        SetLastError(from.empty() ? ERROR_INVALID_NAME : ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    if ((lstat(to.c_str(), &target) == 0 &&
-         (fake::WriteProtected(target) || fake::HeldAgainstReplacing(fake::FileId(target)))) ||
-        fake::InClosedFolder(from) || fake::InClosedFolder(to)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+    if (fake::HeldAgainstDeleting(fake::FileId(source))) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    const DWORD refused = fake::RenameRefusal(from, to, (flags & MOVEFILE_REPLACE_EXISTING) != 0);
+    if (refused != NO_ERROR) {
+        SetLastError(refused);
         return FALSE;
     }
     if (rename(from.c_str(), to.c_str()) != 0) {
@@ -323,10 +411,19 @@ BOOL WINAPI MoveFileExW(LPCWSTR wide_from, LPCWSTR wide_to, DWORD flags) {
 
 BOOL WINAPI DeleteFileW(LPCWSTR wide_name) {
     const std::string name = fake::HostName(wide_name);
-    g_kernel.file_events.push_back("delete " + fake::LastPart(name));
+    fake::Note("delete " + fake::LastPart(name));
     struct stat st;
-    if ((lstat(name.c_str(), &st) == 0 && fake::WriteProtected(st)) || fake::InClosedFolder(name)) {
+    const bool exists = lstat(name.c_str(), &st) == 0;
+    if (name.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    if ((exists && fake::WriteProtected(st)) || fake::InClosedFolder(name)) {
         SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (exists && fake::HeldAgainstDeleting(fake::FileId(st))) {
+        SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }
     if (unlink(name.c_str()) != 0) {
@@ -339,6 +436,10 @@ BOOL WINAPI DeleteFileW(LPCWSTR wide_name) {
 DWORD WINAPI GetFileAttributesW(LPCWSTR wide_name) {
     const std::string name = fake::HostName(wide_name);
     if (fake::ScriptedRefusal("query " + fake::LastPart(name))) return INVALID_FILE_ATTRIBUTES;
+    if (name.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_FILE_ATTRIBUTES;
+    }
     struct stat st;
     const bool link = !g_kernel.links_followed && fake::IsLink(name);
     if (stat(name.c_str(), &st) != 0) {
@@ -357,7 +458,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR wide_name) {
 
 BOOL WINAPI SetFileAttributesW(LPCWSTR wide_name, DWORD attributes) {
     const std::string name = fake::HostName(wide_name);
-    g_kernel.file_events.push_back("attributes " + fake::LastPart(name));
+    fake::Note("attributes " + fake::LastPart(name));
     struct stat st;
     if (stat(name.c_str(), &st) != 0) {
         SetLastError(fake::ErrorFromErrno(errno));
@@ -381,7 +482,8 @@ DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWO
     const ssize_t length = readlink(link, target, sizeof target - 1);
     std::u16string wide;
     if (g_kernel.fail_final_path || length <= 0 ||
-        !fake::Utf8ToUtf16(std::string(target, static_cast<size_t>(length)), &wide)) {
+        !fake::Utf8ToUtf16(fake::WindowsName(std::string(target, static_cast<size_t>(length))),
+                           &wide)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -421,8 +523,36 @@ BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS in
         return FALSE;
     }
     fake::OpenFile& handle = open->second;
+    if (info_class == FileRenameInfo && size >= sizeof(FILE_RENAME_INFO)) {
+        const FILE_RENAME_INFO* rename_info = static_cast<const FILE_RENAME_INFO*>(info);
+        const std::u16string wide_to(rename_info->FileName,
+                                     rename_info->FileNameLength / sizeof(WCHAR));
+        const std::string to = fake::HostName(wide_to.c_str());
+        const bool replace = rename_info->ReplaceIfExists != 0;
+        g_kernel.rename_calls.push_back(
+            {handle.path, to, replace ? static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING) : 0u, true});
+        // The open file itself, wherever its name is now.
+        const std::string from = fake::OpenFilePath(file);
+        if (fake::RefusedAsBusy("rename " + fake::LastPart(handle.path) + " " +
+                                fake::LastPart(to))) {
+            return FALSE;
+        }
+        DWORD refused = !(handle.access & DELETE) ? static_cast<DWORD>(ERROR_ACCESS_DENIED)
+                                                  : fake::RenameRefusal(from, to, replace);
+        if (refused == NO_ERROR && from.empty()) refused = ERROR_FILE_NOT_FOUND;
+        if (refused == NO_ERROR && rename(from.c_str(), to.c_str()) != 0) {
+            refused = fake::ErrorFromErrno(errno);
+        }
+        if (refused != NO_ERROR) {
+            SetLastError(refused);
+            return FALSE;
+        }
+        handle.path = to;
+        handle.delete_path = to;
+        return TRUE;
+    }
     if (info_class == FileDispositionInfo && size >= sizeof(FILE_DISPOSITION_INFO)) {
-        g_kernel.file_events.push_back("dispose " + fake::LastPart(handle.path));
+        if (fake::RefusedAsBusy("dispose " + fake::LastPart(handle.path))) return FALSE;
         if (!(handle.access & DELETE) || (fake::WriteProtected(st) && !S_ISLNK(st.st_mode)) ||
             fake::InClosedFolder(handle.delete_path)) {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -432,7 +562,7 @@ BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS in
         return TRUE;
     }
     if (info_class == FileBasicInfo && size >= sizeof(FILE_BASIC_INFO)) {
-        g_kernel.file_events.push_back("attributes " + fake::LastPart(handle.path));
+        fake::Note("attributes " + fake::LastPart(handle.path));
         const DWORD attributes = static_cast<FILE_BASIC_INFO*>(info)->FileAttributes;
         if (!(handle.access & FILE_WRITE_ATTRIBUTES)) {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -456,7 +586,9 @@ BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS in
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED) {
     DWORD done = 0;
     const char* in = static_cast<const char*>(buffer);
-    if (g_kernel.short_write >= 0) {
+    if (g_kernel.short_write >= 0 && g_kernel.short_write_after > 0) {
+        --g_kernel.short_write_after;
+    } else if (g_kernel.short_write >= 0) {
         const DWORD allowed = to_write < static_cast<DWORD>(g_kernel.short_write)
                                   ? to_write
                                   : static_cast<DWORD>(g_kernel.short_write);

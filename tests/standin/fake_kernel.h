@@ -19,14 +19,17 @@ struct CreateFileCall {
     DWORD flags;
 };
 
-struct MoveFileCall {
+// A rename: by name (MoveFileExW, with its flags) or through an open handle
+// (SetFileInformationByHandle, `from` the name the handle was opened by).
+struct RenameCall {
     std::string from;
     std::string to;
-    DWORD flags;
+    DWORD flags;  // MoveFileExW's; through a handle: MOVEFILE_REPLACE_EXISTING where asked
+    bool through_handle;
 };
 
 // Another program holding a file for a while: the next `calls` calls named by `call` (as
-// in `file_events`, e.g. "open kaz7.ini" or "move kaz7.ini.new kaz7.ini"; and "query
+// in `file_events`, e.g. "open kaz7.ini" or "rename kaz7.ini.new kaz7.ini"; and "query
 // kaz7.ini.lck" for GetFileAttributesW, which is not noted there) fail with `error`, as
 // Windows answers them; -1 calls: all of them.
 struct BusyFile {
@@ -50,11 +53,19 @@ struct KernelState {
     bool fail_get_file_size = false;
     long long file_size_override = -1;  // GetFileSize reports this instead; -1: the real size
     long read_limit = -1;               // ReadFile hands out at most this many bytes; -1: no limit
-    bool fail_move_file = false;
-    DWORD move_file_error = ERROR_ACCESS_DENIED;
+    bool fail_rename = false;           // every rename, by name or through a handle, fails
+    DWORD rename_error = ERROR_ACCESS_DENIED;
     std::vector<BusyFile> busy;
     bool fail_flush_file_buffers = false;
-    long short_write = -1;  // the next WriteFile writes this many bytes and fails (once)
+    long short_write = -1;      // a WriteFile writes this many bytes and fails (once)...
+    int short_write_after = 0;  // ...after this many more have written in full
+    // Another program's turn after each call noted in `file_events`, with its event.
+    std::function<void(const std::string& event)> after_event;
+    // A host folder the system names by a Windows name (`\\?\D:\` for a drive's root,
+    // `\\?\UNC\server\share\`, `\\?\C:\Games`), in UTF-8: the folder's final name is
+    // that name as it is, a file in it the name and its own, with one separator.
+    std::string volume_folder;
+    std::string volume_name;
     // Called after each WriteFile and SetEndOfFile that changed a file: what a launcher
     // ended right there would leave.
     std::function<void()> after_change;
@@ -68,18 +79,18 @@ struct KernelState {
     bool no_code_page_932 = false;  // MultiByteToWideChar: a system without its tables
     // Links as Wine has them: FILE_FLAG_OPEN_REPARSE_POINT is ignored (an open always
     // follows a link), no reparse bit, a link that leads nowhere is not there at all, and a
-    // rename never replaces a file that any handle has open.
+    // rename by name moves the file a link at its source leads to.
     bool links_followed = false;
 
     // What the code did.
     std::vector<CreateFileCall> create_file_calls;
-    std::vector<MoveFileCall> move_file_calls;
+    std::vector<RenameCall> rename_calls;
     int read_file_calls = 0;
     int open_handles = 0;
     DWORD last_error = 0;
     std::vector<DWORD> sleeps;
-    // "open", "close", "move", "delete" and "attributes" with the last part of each path,
-    // in order.
+    // "open", "close", "move" (by name), "rename" (through a handle), "dispose", "delete"
+    // and "attributes" with the last part of each path, in order.
     std::vector<std::string> file_events;
     std::map<HANDLE, OpenFile> open_files;
     // Hidden and system, which a host file can't carry, by device and inode.

@@ -15,6 +15,12 @@ LibraryState g_library;
 // The one module the stand-in hands out, away from null and the small integers.
 const HMODULE kDinput8 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x6D400000));
 const HMODULE kShell32 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x7C900000));
+const HMODULE kAdvapi32 = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x77DD0000));
+
+template <typename Procedure>
+FARPROC Handed(Procedure procedure) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(procedure));
+}
 
 bool EndsWith(const std::u16string& text, const std::u16string& end) {
     return text.size() >= end.size() &&
@@ -22,7 +28,7 @@ bool EndsWith(const std::u16string& text, const std::u16string& end) {
 }
 
 bool Known(HMODULE module) {
-    return module == kDinput8 || module == kShell32;
+    return module == kDinput8 || module == kShell32 || module == kAdvapi32;
 }
 
 }  // namespace
@@ -47,7 +53,9 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
     } else if (g_library.refuse_load) {
         SetLastError(ERROR_MOD_NOT_FOUND);
     } else {
-        result = fake::EndsWith(text, u"shell32.dll") ? fake::kShell32 : fake::kDinput8;
+        result = fake::EndsWith(text, u"shell32.dll")    ? fake::kShell32
+                 : fake::EndsWith(text, u"advapi32.dll") ? fake::kAdvapi32
+                                                         : fake::kDinput8;
         ++g_library.loaded;
         if (g_library.on_load) g_library.on_load();
     }
@@ -70,14 +78,21 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    if (module == fake::kShell32) {
-        if (!name || std::strcmp(name, "ShellExecuteExW") != 0) {
-            SetLastError(ERROR_PROC_NOT_FOUND);
-            return nullptr;
-        }
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&fake::ShellExecuteExW));
+    const std::string wanted = name ? name : "";
+    if (module == fake::kShell32 && wanted == "ShellExecuteExW") {
+        return fake::Handed(&fake::ShellExecuteExW);
     }
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DirectInput8Create));
+    if (module == fake::kAdvapi32 && wanted == "OpenProcessToken") {
+        return fake::Handed(&fake::OpenProcessToken);
+    }
+    if (module == fake::kAdvapi32 && wanted == "GetTokenInformation") {
+        return fake::Handed(&fake::GetTokenInformation);
+    }
+    if (module != fake::kDinput8) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return fake::Handed(&DirectInput8Create);
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {

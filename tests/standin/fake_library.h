@@ -1,7 +1,8 @@
-// Test controls of the DLL-loading stand-in. Every load succeeds and hands out one of two
+// Test controls of the DLL-loading stand-in. Every load succeeds and hands out one of three
 // modules: the shell's for a name ending in "shell32.dll", whose ShellExecuteExW is the
-// process stand-in's (fake_process.h), and DirectInput's for any other, whose every
-// procedure is the DirectInput stand-in's DirectInput8Create; the names, flags and
+// process stand-in's (fake_process.h), advapi32's, whose OpenProcessToken and
+// GetTokenInformation are the process stand-in's too, and DirectInput's for any other,
+// whose every procedure is the DirectInput stand-in's DirectInput8Create; the names, flags and
 // procedures asked for are recorded for the tests to check. Tests can
 // refuse the search flag (as Windows 7 does without its loader update) or every load, take
 // the entry away, and see what is still loaded.

@@ -7,6 +7,7 @@
 #include "fake_code_page.h"
 #include "fake_kernel.h"
 #include "fake_library.h"
+#include "fake_user.h"
 
 namespace fake {
 
@@ -36,11 +37,29 @@ HANDLE OpenHandle() {
 }
 }  // namespace
 
+// The mutexes handed out: their handles and whether each is held.
+std::vector<std::pair<HANDLE, bool>> g_mutexes;
+
 ProcessState& process() {
     return g_process;
 }
 void reset_process() {
     g_process = ProcessState();
+    g_mutexes.clear();
+}
+
+bool WaitForMutex(HANDLE object, DWORD milliseconds, DWORD* result) {
+    for (auto& mutex : g_mutexes) {
+        if (mutex.first != object) continue;
+        g_process.mutex_waits.push_back(milliseconds);
+        *result = g_process.mutex_wait_answer;
+        if ((*result == WAIT_OBJECT_0 || *result == WAIT_ABANDONED) && !mutex.second) {
+            mutex.second = true;
+            ++g_process.mutexes_held;
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace fake
@@ -52,10 +71,15 @@ namespace {
 std::u16string WideText(LPCWSTR text) {
     return text ? std::u16string(text) : std::u16string();
 }
-// A UTF-16 path as a host path; empty when it is no UTF-16 text.
+// A UTF-16 path as a host path; empty when it is no UTF-16 text. A Windows separator
+// stands for the host's, as in the file stand-in.
 std::string HostPath(const std::u16string& path) {
     std::string bytes;
-    return Utf16ToUtf8(path, &bytes) ? bytes : std::string();
+    if (!Utf16ToUtf8(path, &bytes)) return std::string();
+    for (char& c : bytes) {
+        if (c == '\\') c = '/';
+    }
+    return bytes;
 }
 // The first word of a command line: what the system runs when no application name is
 // given (quoting aside, which our callers do not use).
@@ -161,6 +185,12 @@ BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
     return TRUE;
 }
 
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+    g_process.input_idle_waits.emplace_back(process, milliseconds);
+    if (g_process.on_input_idle_wait) g_process.on_input_idle_wait();
+    return g_process.input_idle_answer;
+}
+
 BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     ShellStartCall call;
     call.size = info->cbSize;
@@ -174,7 +204,15 @@ BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     call.directory = WideText(info->lpDirectory);
     call.show = info->nShow;
     call.libraries_loaded = library().loaded;
+    call.window = info->hwnd;
+    const Window* owner = Find(info->hwnd);
+    call.window_live = owner != nullptr && !owner->destroyed;
+    call.window_in_front = call.window_live && user().foreground == info->hwnd;
+    call.foreground_given_to_any =
+        !user().foreground_allowed.empty() && user().foreground_allowed.back() == ASFW_ANY;
+    call.message_boxes_before = user().message_boxes.size();
     g_process.shell_starts.push_back(call);
+    if (g_process.on_shell_start) g_process.on_shell_start();
     if (g_process.shell_start_error != 0) {
         SetLastError(g_process.shell_start_error);
         return FALSE;
@@ -184,6 +222,8 @@ BOOL WINAPI fake::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
+    // The started game's process, where asked for.
+    if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = OpenHandle();
     return TRUE;
 }
 
@@ -207,4 +247,67 @@ BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code) {
     end.games_started = g_process.wide_create_process_calls.size() + g_process.shell_starts.size();
     g_process.self_terminations.push_back(end);
     return TRUE;
+}
+
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
+    const std::u16string wanted = fake::WideText(name);
+    for (const auto& variable : g_process.environment) {
+        if (variable.first != wanted) continue;
+        const std::u16string& value = variable.second;
+        // As Windows: the length without the terminator, or the size needed with it.
+        if (!buffer || size <= value.size()) return static_cast<DWORD>(value.size() + 1);
+        std::memcpy(buffer, value.c_str(), (value.size() + 1) * sizeof(WCHAR));
+        return static_cast<DWORD>(value.size());
+    }
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+}
+
+BOOL WINAPI fake::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+    g_process.token_queries.push_back(access);
+    if (process != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *token = OpenHandle();
+    return TRUE;
+}
+
+BOOL WINAPI fake::GetTokenInformation(HANDLE, TOKEN_INFORMATION_CLASS information_class,
+                                      LPVOID information, DWORD size, DWORD* returned) {
+    if (information_class != TokenVirtualizationEnabled || g_process.token_virtualization < 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    *returned = sizeof(DWORD);
+    if (size < sizeof(DWORD)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    const DWORD enabled = static_cast<DWORD>(g_process.token_virtualization);
+    std::memcpy(information, &enabled, sizeof enabled);
+    return TRUE;
+}
+
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
+    g_process.mutex_names.push_back(fake::WideText(name));
+    if (g_process.mutex_create_error != 0) {
+        SetLastError(g_process.mutex_create_error);
+        return nullptr;
+    }
+    HANDLE mutex = fake::OpenHandle();
+    fake::g_mutexes.push_back({mutex, false});
+    return mutex;
+}
+
+BOOL WINAPI ReleaseMutex(HANDLE object) {
+    for (auto& mutex : fake::g_mutexes) {
+        if (mutex.first != object || !mutex.second) continue;
+        mutex.second = false;
+        --g_process.mutexes_held;
+        return TRUE;
+    }
+    ++g_process.bad_mutex_releases;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
 }

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 
+#include "fake_process.h"
+
 namespace fake {
 
 namespace {
@@ -91,9 +93,11 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+    // A mutex is the process stand-in's; the record here is of the waits for threads.
+    DWORD result = WAIT_FAILED;
+    if (fake::WaitForMutex(object, milliseconds, &result)) return result;
     if (g_threads.on_wait) g_threads.on_wait(object, milliseconds);
     fake::ThreadRecord* thread = fake::FindThread(object);
-    DWORD result = WAIT_FAILED;
     if (thread) result = thread->ended ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     if (!thread) SetLastError(ERROR_INVALID_HANDLE);
     g_threads.waits.push_back({object, milliseconds, result});

@@ -478,3 +478,35 @@ HWND WINAPI GetFocus() {
 HWND WINAPI GetActiveWindow() {
     return g_user.active;
 }
+
+HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU, HINSTANCE, LPVOID) {
+    fake::Window& w = fake::NewWindow(parent, 0);
+    w.visible = (style & WS_VISIBLE) != 0;
+    fake::CreateWindowCall call = {
+        w.handle, ex_style, class_name ? class_name : u"", style, x, y, width, height, parent};
+    g_user.created_windows.push_back(call);
+    return w.handle;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+    fake::Window* w = fake::Find(window);
+    if (!w || w->destroyed) return FALSE;
+    w->destroyed = true;
+    w->visible = false;
+    g_user.destroyed_windows.push_back(window);
+    if (g_user.foreground == window) g_user.foreground = nullptr;
+    return TRUE;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND window) {
+    fake::Window* w = fake::Find(window);
+    if (!w || w->destroyed) return FALSE;
+    g_user.foreground = window;
+    return TRUE;
+}
+
+BOOL WINAPI AllowSetForegroundWindow(DWORD process_id) {
+    g_user.foreground_allowed.push_back(process_id);
+    return TRUE;
+}

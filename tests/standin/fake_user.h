@@ -53,6 +53,17 @@ struct Window {
     bool update_pending = false;  // dialogs: shown or invalidated, and not painted since
     int selection_start = 0;      // EM_SETSEL
     int selection_end = 0;
+    bool destroyed = false;  // DestroyWindow
+};
+
+// A window made with CreateWindowExW (a plain window of a system class, not a dialog).
+struct CreateWindowCall {
+    HWND window;
+    DWORD ex_style;
+    std::u16string class_name;
+    DWORD style;
+    int x, y, width, height;
+    HWND parent;
 };
 
 struct TimerCall {
@@ -127,6 +138,10 @@ struct UserState {
     std::function<void(HWND)> player;
     HWND focus = nullptr;   // GetFocus
     HWND active = nullptr;  // GetActiveWindow
+    // The foreground window: set by SetForegroundWindow on a live window of the program's
+    // (which the stand-in always allows, as Windows does for the process that had the last
+    // input), cleared when that window is destroyed.
+    HWND foreground = nullptr;
 
     // What the code did.
     std::vector<DialogBoxCall> dialog_box_calls;
@@ -145,7 +160,10 @@ struct UserState {
     std::vector<TimerCall> kill_timer_calls;              // period 0
     std::vector<TimerCall> timers;                        // set and not killed
     std::vector<std::pair<HWND, WPARAM>> timer_messages;  // every WM_TIMER Tick sent
-    bool dialog_run_over = false;     // the last DialogBoxParam call has returned
+    std::vector<CreateWindowCall> created_windows;
+    std::vector<HWND> destroyed_windows;
+    std::vector<DWORD> foreground_allowed;  // AllowSetForegroundWindow, in order
+    bool dialog_run_over = false;           // the last DialogBoxParam call has returned
     HWND focus_to_restore = nullptr;  // the control that had the focus when the dialog was left
 };
 
