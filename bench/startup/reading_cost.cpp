@@ -9,11 +9,10 @@
 #include <windows.h>
 
 #define DIRECTINPUT_VERSION 0x0800
-#include <dinput.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dinput.h>
 #include <vector>
 
 namespace {

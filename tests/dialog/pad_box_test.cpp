@@ -260,7 +260,7 @@ TEST_F(PadBoxTest, TheTimerRunsOnlyWhileABoxHasTheFocusOfTheActiveDialog) {
         EXPECT_EQ(set.window, dialog);
         if (set.id != kPadTimer) continue;  // the controllers' opening has a timer of its own
         EXPECT_GE(set.period, 10u);
-        EXPECT_LE(set.period, 16u) << "a short tap must not fall between two readings";
+        EXPECT_LE(set.period, 16u) << "a press must fill the box before the player looks";
     }
 }
 
