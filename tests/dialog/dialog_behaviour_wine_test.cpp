@@ -79,10 +79,12 @@ void RunMessages() {
 }
 
 // The dialog's loop until the controllers' opening, on its own thread, has handed them over.
+// The opening starts only once the drawn dialog is idle, so the loop runs until the
+// controllers are the dialog's thread's again and opened (g_input is read only then).
 void RunMessagesUntilOpened() {
     RunMessages();
     const DWORD start = GetTickCount();
-    while (ControllersBeingOpened() && GetTickCount() - start < 10000) {
+    while ((ControllersBeingOpened() || g_input.di == nullptr) && GetTickCount() - start < 10000) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         RunMessages();
     }
