@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
-host_packages="cmake ninja-build g++ make pkg-config libgtest-dev"
+host_packages="cmake ninja-build g++ make pkg-config libgtest-dev procps"
 cross_packages="$host_packages clang libclang-rt-14-dev \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev"
 packages="$cross_packages libbenchmark-dev libinih-dev valgrind \

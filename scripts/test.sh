@@ -26,11 +26,21 @@ seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
 run_started=$(now)
 # Each step's time, a line each, in the order they end.
 : >"$logs/steps"
-# At the end, also after a failure: Wine's displays and servers ended, and the times.
+# A process and everything it started, children first, so none is left to go on.
+end_tree() {
+    for child in $(pgrep -P "$1" 2>/dev/null); do end_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+# At the end, also after a failure: the background steps still running ended (a build left
+# behind would go on writing into this folder's logs and build), Wine's displays and servers
+# ended, and the times.
+host=""
+wine=""
 finish() {
     finish_status=$?
     # Once: the subshells below would run it again.
     trap - EXIT
+    for job in $host $wine; do end_tree "$job"; done
     kaz7_wine_stop
     if [ "$finish_status" = 0 ]; then echo "all tests passed"; else echo "test: FAILED" >&2; fi
     echo "step times, as they ended:"
@@ -105,6 +115,7 @@ timed "windows build" sh -c 'cmake --preset windows && cmake --build --preset wi
 timed "shipped program's check" ctest --preset windows -L shipped
 
 join wine "$wine"
+wine=""
 grep '^== ' "$logs/wine.log"
 kaz7_pick_preset
 if [ "$KAZ7_PRESET" != windows ]; then
@@ -120,6 +131,7 @@ timed "Windows tests under Wine ($jobs at once)" windows_tests
 kaz7_wine_stop
 
 join host "$host"
+host=""
 grep -E '^== |tests passed|tests failed' "$logs/host.log"
 
 timed "fuzz run (both targets at once)" "$root/scripts/fuzz.sh" "${KAZ7_FUZZ_SECONDS:-60}"
